@@ -1,0 +1,32 @@
+#include "EdgeWeightedGraph.h"
+
+#include <iostream>
+
+#include "TextOut.h"
+
+Edge::Edge(int _a, int _b, double _weight)
+    : a(_a), b(_b), weight(_weight), nextAll(nullptr), nextAdj(nullptr) {}
+
+int Edge::either() const { return a; }
+
+int Edge::other(int v) const { return v == a ? b : a; }
+
+bool Edge::compareWeight(const Edge* that) const { return weight < that->weight; }
+
+double Edge::getWeight() const { return weight; }
+
+void Edge::printMe() const {
+    std::string text;
+    appendTo(text);
+    std::cout << text;
+}
+
+void Edge::appendTo(std::string& line) const {
+    line += '(';
+    textout::appendInt(line, a);
+    line += ',';
+    textout::appendInt(line, b);
+    line += ':';
+    textout::appendWeight(line, weight);
+    line += ')';
+}

@@ -1,0 +1,145 @@
+#include "EdgeWeightedGraph.h"
+
+#include <iostream>
+
+#include "TextOut.h"
+
+#ifndef GRAPH_VIEWER_URL
+#error "GRAPH_VIEWER_URL must name the viewer page, e.g. https://plotvex.example/index.html"
+#endif
+
+EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected)
+    : adj(new Edge*[N]()),
+      allEdges(nullptr),
+      p_edgeCount(0),
+      p_vertexCount(N),
+      isDirected(_isDirected) {}
+
+EdgeWeightedGraph::EdgeWeightedGraph(int V, int E, int* edges, bool _isDirected)
+    : EdgeWeightedGraph(V, _isDirected) {
+    for (int i = 0; i < E; ++i) {
+        const int* t = edges + 3 * i;
+        addEdge(new Edge(t[0], t[1], t[2]));
+    }
+}
+
+EdgeWeightedGraph::~EdgeWeightedGraph() {
+    // Second records are on no other chain: free them while walking the chains.
+    if (!isDirected) {
+        for (int k = 0; k < p_vertexCount; ++k) {
+            for (Edge* e = adj[k]; e != nullptr;) {
+                Edge* next = e->nextAdj;
+                if (e->a != k) delete e;
+                e = next;
+            }
+        }
+    }
+    for (Edge* e = allEdges; e != nullptr;) {
+        Edge* next = e->nextAll;
+        delete e;
+        e = next;
+    }
+    delete[] adj;
+}
+
+void EdgeWeightedGraph::addEdge(Edge* e) {
+    e->nextAll = allEdges;
+    allEdges = e;
+
+    const int va = e->a;
+    const int vb = e->b;
+    const double w = e->weight;
+    linkAdj(va, e);
+    if (!isDirected) {
+        Edge* second = new Edge(va, vb, w);
+        if (!linkAdj(vb, second)) delete second;
+    }
+    ++p_edgeCount;
+}
+
+void EdgeWeightedGraph::addAdj(int vid, Edge* e) { linkAdj(vid, e); }
+
+bool EdgeWeightedGraph::linkAdj(int vid, Edge* e) {
+    if (vid < 0 || vid >= p_vertexCount) {
+        std::cout << "addAdj: vertex " << vid << " is out of bounds 0, " << vertexCount() - 1
+                  << ". Abort." << '\n'
+                  << std::flush;
+        return false;
+    }
+    if (adj[vid] == nullptr) {
+        adj[vid] = e;
+        return true;
+    }
+    for (Edge* temp = adj[vid];; temp = temp->nextAdj) {
+        const bool sameWay = temp->a == e->a && temp->b == e->b;
+        const bool reversed = temp->a == e->b && temp->b == e->a;
+        if (sameWay || reversed) {
+            const void* addr = e;
+            std::cout << "addAdj(): duplicate adjacency. Edge " << addr << " already exists for "
+                      << vid << ". Ignorning add for edge " << addr << '\n'
+                      << std::flush;
+            return false;
+        }
+        if (temp->nextAdj == nullptr) {
+            temp->nextAdj = e;
+            return true;
+        }
+    }
+}
+
+int EdgeWeightedGraph::vertexCount() const { return p_vertexCount; }
+
+int EdgeWeightedGraph::edgeCount() const { return p_edgeCount; }
+
+Edge* EdgeWeightedGraph::getAdjEdges(int v) const {
+    return v >= 0 && v < p_vertexCount ? adj[v] : nullptr;
+}
+
+Edge* EdgeWeightedGraph::getAllEdges() const { return allEdges; }
+
+int EdgeWeightedGraph::degree(int v) const {
+    int d = 0;
+    for (const Edge* e = getAdjEdges(v); e != nullptr; e = e->nextAdj) ++d;
+    return d;
+}
+
+void EdgeWeightedGraph::printAdj() const {
+    textout::writeLine("\nAdjacencies: All Vertices and their respective adj lists:");
+    std::string line;
+    for (int k = 0; k < vertexCount(); ++k) {
+        line.clear();
+        textout::appendInt(line, k);
+        line += "->";
+        for (const Edge* e = adj[k]; e != nullptr; e = e->nextAdj) e->appendTo(line);
+        textout::writeLine(line);
+    }
+}
+
+void EdgeWeightedGraph::printAllEdges() const {
+    textout::writeLine("\nprintAllEdges():  Unique Edges");
+    std::string line;
+    for (const Edge* e = allEdges; e != nullptr; e = e->nextAll) {
+        line.clear();
+        e->appendTo(line);
+        textout::writeLine(line);
+    }
+    textout::writeLine("");
+    printPlotvexURL();
+}
+
+void EdgeWeightedGraph::printPlotvexURL() const {
+    std::string line = GRAPH_VIEWER_URL;
+    line += isDirected ? "?d" : "?u";
+    line += "&w&graph=";
+    textout::appendInt(line, p_vertexCount);
+    line += ',';
+    for (const Edge* e = allEdges; e != nullptr; e = e->nextAll) {
+        if (e != allEdges) line += ',';
+        textout::appendInt(line, e->a);
+        line += ',';
+        textout::appendInt(line, e->b);
+        line += ',';
+        textout::appendWeight(line, e->weight);
+    }
+    textout::writeLine(line);
+}

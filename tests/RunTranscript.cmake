@@ -1,0 +1,73 @@
+# Runs the program on one transcript case and compares its output byte for
+# byte with the expected transcript.
+#
+#   cmake -DPROGRAM=<exe> -DCASE=<dir>/<name> -DVIEWER_URL=<url>
+#         [-DMEMORY_LIMIT_KB=<n>] -P RunTranscript.cmake
+#
+# <name>.in is fed to standard input; <name>.out is the exact expected
+# standard output. Standard error must stay empty and the exit status 0.
+# Two things vary between builds and runs, and are evened out first:
+#   - the viewer address: expected transcripts use the default one;
+#   - the record address in a duplicate message, which is masked (after
+#     checking that the message names the same address twice).
+
+set(default_url "https://plotvex.example/index.html")
+
+set(command "${PROGRAM}")
+if(DEFINED MEMORY_LIMIT_KB)  # run under a limit on the address space
+    set(command sh -c "ulimit -v ${MEMORY_LIMIT_KB} && exec \"$0\"" "${PROGRAM}")
+endif()
+
+execute_process(
+    COMMAND ${command}
+    INPUT_FILE "${CASE}.in"
+    OUTPUT_VARIABLE actual
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE status
+    TIMEOUT 20)
+file(READ "${CASE}.out" expected)
+
+set(failures "")
+if(NOT status STREQUAL "0")
+    string(APPEND failures "exit status: ${status}\n")
+endif()
+if(NOT errors STREQUAL "")
+    string(APPEND failures "standard error was not empty:\n${errors}\n")
+endif()
+
+set(dup_re "Edge (0x[0-9a-f]+) already exists for (-?[0-9]+)\\. Ignorning add for edge (0x[0-9a-f]+)")
+string(REGEX MATCHALL "${dup_re}" dup_lines "${actual}")
+foreach(line IN LISTS dup_lines)
+    string(REGEX MATCH "${dup_re}" _ "${line}")
+    if(NOT CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_3)
+        string(APPEND failures "duplicate message names two addresses: ${line}\n")
+    endif()
+endforeach()
+
+function(normalize var)
+    string(REGEX REPLACE "${dup_re}" "Edge 0x<address> already exists for \\2. Ignorning add for edge 0x<address>"
+        text "${${var}}")
+    set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+if(NOT VIEWER_URL STREQUAL default_url)
+    string(REPLACE "${VIEWER_URL}?" "${default_url}?" actual "${actual}")
+endif()
+normalize(actual)
+normalize(expected)
+
+if(NOT actual STREQUAL expected)
+    get_filename_component(name "${CASE}" NAME)
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}/transcript-diffs")
+    file(MAKE_DIRECTORY "${dir}")
+    file(WRITE "${dir}/${name}.expected" "${expected}")
+    file(WRITE "${dir}/${name}.actual" "${actual}")
+    execute_process(COMMAND diff -u "${dir}/${name}.expected" "${dir}/${name}.actual"
+        OUTPUT_VARIABLE diff)
+    string(APPEND failures "output differs from ${name}.out\n"
+        "---- expected ----\n${expected}\n---- actual ----\n${actual}\n---- diff ----\n${diff}")
+endif()
+
+if(failures)
+    message("${failures}")  # as it stands, not reflowed
+    message(FATAL_ERROR "transcript ${CASE} failed")
+endif()
