@@ -2,7 +2,7 @@
 # byte with the expected transcript.
 #
 #   cmake -DPROGRAM=<exe> -DCASE=<dir>/<name> -DVIEWER_URL=<url>
-#         [-DMEMORY_LIMIT_KB=<n>] -P RunTranscript.cmake
+#         [-DMEMORY_LIMIT_KB=<n> | -DVALGRIND=<valgrind>] -P RunTranscript.cmake
 #
 # <name>.in is fed to standard input; <name>.out is the exact expected
 # standard output. Standard error must stay empty and the exit status 0.
@@ -10,12 +10,24 @@
 #   - the viewer address: expected transcripts use the default one;
 #   - the record address in a duplicate message, which is masked (after
 #     checking that the message names the same address twice).
+# With VALGRIND the program runs under memcheck; its report goes to a log
+# file, not compared, and the case fails on any error or any block that is
+# still allocated at exit.
 
 set(default_url "https://plotvex.example/index.html")
 
 set(command "${PROGRAM}")
 if(DEFINED MEMORY_LIMIT_KB)  # run under a limit on the address space
     set(command sh -c "ulimit -v ${MEMORY_LIMIT_KB} && exec \"$0\"" "${PROGRAM}")
+endif()
+get_filename_component(name "${CASE}" NAME)
+set(memcheck_status 99)
+if(DEFINED VALGRIND)
+    set(log "${CMAKE_CURRENT_BINARY_DIR}/memcheck/${name}.log")
+    file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/memcheck")
+    file(REMOVE "${log}")
+    set(command "${VALGRIND}" --error-exitcode=${memcheck_status} --leak-check=full
+        --show-leak-kinds=all --errors-for-leak-kinds=all "--log-file=${log}" "${PROGRAM}")
 endif()
 
 execute_process(
@@ -24,12 +36,21 @@ execute_process(
     OUTPUT_VARIABLE actual
     ERROR_VARIABLE errors
     RESULT_VARIABLE status
-    TIMEOUT 20)
+    TIMEOUT 60)
 file(READ "${CASE}.out" expected)
 
 set(failures "")
 if(NOT status STREQUAL "0")
     string(APPEND failures "exit status: ${status}\n")
+endif()
+if(DEFINED VALGRIND)
+    set(report "")
+    if(EXISTS "${log}")
+        file(READ "${log}" report)
+    endif()
+    if(status STREQUAL "${memcheck_status}" OR NOT report MATCHES "All heap blocks were freed")
+        string(APPEND failures "memcheck found errors or blocks not freed (${log}):\n${report}\n")
+    endif()
 endif()
 if(NOT errors STREQUAL "")
     string(APPEND failures "standard error was not empty:\n${errors}\n")
@@ -56,7 +77,6 @@ normalize(actual)
 normalize(expected)
 
 if(NOT actual STREQUAL expected)
-    get_filename_component(name "${CASE}" NAME)
     set(dir "${CMAKE_CURRENT_BINARY_DIR}/transcript-diffs")
     file(MAKE_DIRECTORY "${dir}")
     file(WRITE "${dir}/${name}.expected" "${expected}")
