@@ -1,7 +1,8 @@
 // Runs one command and reports what it cost, for bench/run.py:
 //   bench-launch REPORT-FILE COMMAND [ARG...]
 // The command inherits standard input and output. REPORT-FILE receives one
-// line: wall seconds, user seconds, max RSS in KiB, exit status.
+// line: wall seconds, user seconds, system seconds, max RSS in KiB, exit
+// status.
 //
 // A child's max RSS counts the memory of the process it was forked from, so
 // the command is started from this small process rather than from Python.
@@ -39,12 +40,13 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_MONOTONIC, &t1);
     const double wall = static_cast<double>(t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) * 1e-9;
     const double user = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec * 1e-6;
+    const double sys = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec * 1e-6;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::FILE* report = std::fopen(argv[1], "w");
     if (report == nullptr) {
         std::perror(argv[1]);
         return 2;
     }
-    std::fprintf(report, "%.6f %.6f %ld %d\n", wall, user, usage.ru_maxrss, code);
+    std::fprintf(report, "%.6f %.6f %.6f %ld %d\n", wall, user, sys, usage.ru_maxrss, code);
     return std::fclose(report) == 0 ? 0 : 2;
 }

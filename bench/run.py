@@ -47,11 +47,22 @@ def build(build_dir, build_type):
 
 
 class Sink:
-    """Where a timed run's standard output goes: a pipe to `cat` or /dev/null."""
+    """Where a timed run's standard output goes: a pipe to `cat` or /dev/null.
 
-    def __init__(self, kind):
+    The run and the reader are each pinned to a CPU of their own (when there
+    are two), because where the scheduler happens to put them changes the
+    cost of every write to a pipe by a factor of two or more.
+    """
+
+    def __init__(self, kind, cpus):
         self.kind = kind
-        self.description = ("a pipe read by `cat >/dev/null`" if kind == "pipe" else "/dev/null")
+        self.writer_cpu = cpus[0]
+        self.reader_cpu = cpus[1] if len(cpus) > 1 else cpus[0]
+        reader = f"a pipe read by `cat >/dev/null` on CPU {self.reader_cpu}"
+        self.description = (reader if kind == "pipe" else "/dev/null") + f"; runs on CPU {self.writer_cpu}"
+
+    def pin_writer(self):
+        os.sched_setaffinity(0, {self.writer_cpu})
 
     def open(self):
         """Returns (fd for the child's stdout, function to call after the child ends)."""
@@ -59,44 +70,48 @@ class Sink:
             fd = os.open(os.devnull, os.O_WRONLY)
             return fd, lambda: None
         r, w = os.pipe()
-        cat = subprocess.Popen(["cat"], stdin=r, stdout=subprocess.DEVNULL)
+        cpu = self.reader_cpu
+        cat = subprocess.Popen(["cat"], stdin=r, stdout=subprocess.DEVNULL,
+                               preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
         os.close(r)
         return w, cat.wait
 
 
 def run_once(launcher, argv, stdin_path, sink, workdir):
-    """Runs argv once; returns (wall seconds, user seconds, max RSS KiB, exit status)."""
+    """Runs argv once; returns (wall, user, sys seconds, max RSS KiB, exit status)."""
     report = os.path.join(workdir, "launch.txt")
     out_fd, finish = sink.open()
     with open(stdin_path, "rb") as stdin:
-        rc = subprocess.run([launcher, report] + argv, stdin=stdin, stdout=out_fd).returncode
+        rc = subprocess.run([launcher, report] + argv, stdin=stdin, stdout=out_fd,
+                            preexec_fn=sink.pin_writer).returncode
     os.close(out_fd)
     finish()
     if rc != 0:
         sys.exit(f"{launcher} failed with status {rc}")
     with open(report) as f:
-        wall, user, rss, status = f.read().split()
-    return float(wall), float(user), int(rss), int(status)
+        wall, user, system, rss, status = f.read().split()
+    return float(wall), float(user), float(system), int(rss), int(status)
 
 
 def count_writes(argv, stdin_path, sink, workdir):
-    """Counts the write(2) calls of one run under strace, or returns None without it."""
+    """Counts one run's write(2) and writev(2) calls under strace; None without strace."""
     strace = shutil.which("strace")
     if strace is None:
         return None
     stats = os.path.join(workdir, "strace.txt")
     out_fd, finish = sink.open()
     with open(stdin_path, "rb") as stdin:
-        subprocess.run([strace, "-f", "-c", "-e", "trace=write", "-o", stats, "--"] + argv,
+        subprocess.run([strace, "-f", "-c", "-e", "trace=write,writev", "-o", stats, "--"] + argv,
                        stdin=stdin, stdout=out_fd, check=True)
     os.close(out_fd)
     finish()
+    calls = {"write": 0, "writev": 0}
     with open(stats) as f:
         for line in f:
             fields = line.split()
-            if fields and fields[-1] == "write":
-                return int(fields[3])
-    return 0
+            if fields and fields[-1] in calls:
+                calls[fields[-1]] = int(fields[3])
+    return calls
 
 
 def analyse(text):
@@ -117,6 +132,8 @@ def main():
     p.add_argument("--runs", type=int, default=7, help="timed runs of each, interleaved (at least 5)")
     p.add_argument("--sink", choices=["pipe", "devnull"], default="pipe",
                    help="standard output of every run: a pipe to `cat >/dev/null` (default) or /dev/null")
+    p.add_argument("--cpus", help="CPU for the runs and CPU for the reader, e.g. 2,3 "
+                   "(default: the last two this process may use)")
     p.add_argument("--no-strace", dest="strace", action="store_false",
                    help="skip counting write(2) calls (strace takes about a minute on the default session)")
     p.add_argument("--build-dir", default=os.path.join(ROOT, "build", "bench"))
@@ -126,7 +143,10 @@ def main():
         p.error("--runs must be at least 5")
 
     program, floor, launcher = build(a.build_dir, a.build_type)
-    sink = Sink(a.sink)
+    cpus = sorted(os.sched_getaffinity(0))[-2:][::-1]
+    if a.cpus:
+        cpus = [int(c) for c in a.cpus.split(",")]
+    sink = Sink(a.sink, cpus)
 
     with tempfile.TemporaryDirectory(prefix="ewg-bench-") as work:
         session = os.path.join(work, "session.in")
@@ -155,8 +175,8 @@ def main():
                 order.reverse()
             for name, argv, stdin in order:
                 r = run_once(launcher, argv, stdin, sink, work)
-                if r[3] != 0:
-                    sys.exit(f"{name} exited with status {r[3]}")
+                if r[4] != 0:
+                    sys.exit(f"{name} exited with status {r[4]}")
                 runs[name].append(r)
 
         writes = count_writes(prog_argv, session, sink, work) if a.strace else None
@@ -166,16 +186,16 @@ def main():
           f"output {len(text):,} bytes, {line_ends:,} line ends")
     print(f"build: {a.build_type}; stdout of every run: {sink.description}; "
           f"{a.runs} interleaved runs each, medians")
-    print(f"{'':10}{'wall s':>10}{'user s':>10}{'max RSS KiB':>14}")
+    print(f"{'':10}{'wall s':>10}{'user s':>10}{'sys s':>10}{'max RSS KiB':>14}")
     med = {}
     for name in ("program", "floor"):
         rs = runs[name]
-        med[name] = (statistics.median(r[0] for r in rs), statistics.median(r[1] for r in rs),
-                     max(r[2] for r in rs))
-        print(f"{name:10}{med[name][0]:10.3f}{med[name][1]:10.3f}{med[name][2]:14,}")
+        med[name] = [statistics.median(r[i] for r in rs) for i in range(3)] + [max(r[3] for r in rs)]
+        print(f"{name:10}{med[name][0]:10.3f}{med[name][1]:10.3f}{med[name][2]:10.3f}{med[name][3]:14,}")
     ratio = med["program"][0] / med["floor"][0]
-    user_ratio = med["program"][1] / med["floor"][1] if med["floor"][1] > 0 else float("inf")
-    print(f"ratio program/floor: wall {ratio:.3f}, user {user_ratio:.3f}")
+    spread = {n: (min(r[0] for r in runs[n]), max(r[0] for r in runs[n])) for n in runs}
+    print(f"ratio program/floor: wall {ratio:.3f} (wall ranges: program {spread['program'][0]:.3f}-"
+          f"{spread['program'][1]:.3f}, floor {spread['floor'][0]:.3f}-{spread['floor'][1]:.3f})")
     print(f"lines: {line_ends:,} line ends, {text_lines:,} holding text; prompts: {prompt_total:,} "
           f"(" + ", ".join(f"{k} {v:,}" for k, v in prompts.items()) + ")")
     if not a.strace:
@@ -183,14 +203,16 @@ def main():
     elif writes is None:
         print("write(2) calls: NOT COUNTED, strace is not installed (apt-get install strace)")
     else:
-        print(f"write(2) calls: program {writes:,} (strace); the floor makes one per line, {segments:,}")
+        print(f"write(2) calls: program {writes['write'] + writes['writev']:,} (strace: write {writes['write']:,}, "
+              f"writev {writes['writev']:,}); the floor makes one write per line, {segments:,}")
 
     checks = [
         (f"program wall <= {WALL_RATIO_LIMIT} x floor ({ratio:.3f})", ratio <= WALL_RATIO_LIMIT),
-        (f"program max RSS < {RSS_LIMIT_KIB:,} KiB ({med['program'][2]:,})", med["program"][2] < RSS_LIMIT_KIB),
+        (f"program max RSS < {RSS_LIMIT_KIB:,} KiB ({med['program'][3]:,})", med["program"][3] < RSS_LIMIT_KIB),
         (f"edge prompts == edges + 1 ({prompts['edge']:,} vs {a.edges + 1:,})", prompts["edge"] == a.edges + 1),
     ]
     if writes is not None:
+        writes = writes["write"] + writes["writev"]
         checks.append((f"write(2) calls <= line ends + prompts ({writes:,} <= {line_ends + prompt_total:,})",
                        writes <= line_ends + prompt_total))
         checks.append((f"write(2) calls >= lines holding text ({writes:,} >= {text_lines:,})",
