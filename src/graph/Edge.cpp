@@ -22,11 +22,15 @@ void Edge::printMe() const {
 }
 
 void Edge::appendTo(std::string& line) const {
-    line += '(';
-    textout::appendInt(line, a);
-    line += ',';
-    textout::appendInt(line, b);
-    line += ':';
-    textout::appendWeight(line, weight);
-    line += ')';
+    // The whole "(a,b:weight)" goes into the line with one append.
+    char buf[4 + 3 * textout::kNumberRoom];
+    char* p = buf;
+    *p++ = '(';
+    p = textout::putInt(p, a);
+    *p++ = ',';
+    p = textout::putInt(p, b);
+    *p++ = ':';
+    p = textout::putWeight(p, weight);
+    *p++ = ')';
+    line.append(buf, static_cast<std::size_t>(p - buf));
 }

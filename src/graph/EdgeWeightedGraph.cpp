@@ -134,12 +134,16 @@ void EdgeWeightedGraph::printPlotvexURL() const {
     textout::appendInt(line, p_vertexCount);
     line += ',';
     for (const Edge* e = allEdges; e != nullptr; e = e->nextAll) {
-        if (e != allEdges) line += ',';
-        textout::appendInt(line, e->a);
-        line += ',';
-        textout::appendInt(line, e->b);
-        line += ',';
-        textout::appendWeight(line, e->weight);
+        // ",a,b,weight" after the first edge, in one append
+        char buf[3 + 3 * textout::kNumberRoom];
+        char* p = buf;
+        if (e != allEdges) *p++ = ',';
+        p = textout::putInt(p, e->a);
+        *p++ = ',';
+        p = textout::putInt(p, e->b);
+        *p++ = ',';
+        p = textout::putWeight(p, e->weight);
+        line.append(buf, static_cast<std::size_t>(p - buf));
     }
     textout::writeLine(line);
 }

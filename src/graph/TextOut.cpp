@@ -1,23 +1,35 @@
 #include "TextOut.h"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
 
 namespace textout {
 
-void appendInt(std::string& line, int v) {
-    char buf[16];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    line.append(buf, res.ptr);
-}
+char* putInt(char* first, int v) { return std::to_chars(first, first + kNumberRoom, v).ptr; }
 
-void appendWeight(std::string& line, double w) {
+char* putWeight(char* first, double w) {
+    // A whole number below a million in magnitude reads the same in the
+    // default form as in decimal (the form switches to an exponent at 1e+06),
+    // and every weight typed into the program is a whole number. Negative
+    // zero is left to to_chars, which keeps its sign as the stream does.
+    if (w > -1e6 && w < 1e6 && w == static_cast<double>(static_cast<int>(w)) &&
+        !(w == 0 && std::signbit(w)))
+        return putInt(first, static_cast<int>(w));
     // The general format with precision 6 is the text of the stream's
     // default floating-point notation (printf's %g), without its locale
     // and formatting overhead.
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, w, std::chars_format::general, 6);
-    line.append(buf, res.ptr);
+    return std::to_chars(first, first + kNumberRoom, w, std::chars_format::general, 6).ptr;
+}
+
+void appendInt(std::string& line, int v) {
+    char buf[kNumberRoom];
+    line.append(buf, static_cast<std::size_t>(putInt(buf, v) - buf));
+}
+
+void appendWeight(std::string& line, double w) {
+    char buf[kNumberRoom];
+    line.append(buf, static_cast<std::size_t>(putWeight(buf, w) - buf));
 }
 
 void writeLine(const std::string& line) {
