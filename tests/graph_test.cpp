@@ -197,7 +197,8 @@ TEST(EdgeRecord, EndsAndWeight) {
 
 TEST(Text, WeightIsWrittenAsTheStreamsDefaultFloatingPointForm) {
     const double values[] = {0, 5, -4, 1.5, 0.1, 999999, 1000000, -1000000, 123456789,
-                             1234567, 999999.5, INT_MAX, INT_MIN, 1e-5, 1e300};
+                             1234567, 999999.5, INT_MAX, INT_MIN, 1e-5, 1e300,
+                             -0.0, -999999, -1, 999, 1000, 1e6 - 0.5, -2147483649.0};
     for (double w : values) {
         std::ostringstream stream;
         stream << w;
@@ -205,6 +206,25 @@ TEST(Text, WeightIsWrittenAsTheStreamsDefaultFloatingPointForm) {
         textout::appendWeight(fast, w);
         EXPECT_EQ(fast, stream.str()) << "weight " << w;
     }
+}
+
+TEST(Text, IntIsWrittenAsTheStreamWritesIt) {
+    const int values[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 1000, 1001, 65536,
+                          -1, -9, -10, -999, -1000, INT_MAX, INT_MIN};
+    for (int v : values) {
+        std::ostringstream stream;
+        stream << v;
+        std::string fast = "x";
+        textout::appendInt(fast, v);
+        EXPECT_EQ(fast, "x" + stream.str()) << "int " << v;
+    }
+}
+
+TEST(Text, EndLineWritesTheLineWithItsNewlineAndLeavesItEmpty) {
+    std::string line = "0->(0,1:5)";
+    EXPECT_EQ(captureOutput([&] { textout::endLine(line); }), "0->(0,1:5)\n");
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(captureOutput([&] { textout::writeLine(""); }), "\n");
 }
 
 class Listings : public ::testing::TestWithParam<bool> {};

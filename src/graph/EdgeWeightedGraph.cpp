@@ -107,11 +107,10 @@ void EdgeWeightedGraph::printAdj() const {
     textout::writeLine("\nAdjacencies: All Vertices and their respective adj lists:");
     std::string line;
     for (int k = 0; k < vertexCount(); ++k) {
-        line.clear();
         textout::appendInt(line, k);
         line += "->";
         for (const Edge* e = adj[k]; e != nullptr; e = e->nextAdj) e->appendTo(line);
-        textout::writeLine(line);
+        textout::endLine(line);
     }
 }
 
@@ -119,9 +118,8 @@ void EdgeWeightedGraph::printAllEdges() const {
     textout::writeLine("\nprintAllEdges():  Unique Edges");
     std::string line;
     for (const Edge* e = allEdges; e != nullptr; e = e->nextAll) {
-        line.clear();
         e->appendTo(line);
-        textout::writeLine(line);
+        textout::endLine(line);
     }
     textout::writeLine("");
     printPlotvexURL();
@@ -145,5 +143,5 @@ void EdgeWeightedGraph::printPlotvexURL() const {
         p = textout::putWeight(p, e->weight);
         line.append(buf, static_cast<std::size_t>(p - buf));
     }
-    textout::writeLine(line);
+    textout::endLine(line);
 }

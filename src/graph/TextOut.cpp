@@ -6,7 +6,17 @@
 
 namespace textout {
 
-char* putInt(char* first, int v) { return std::to_chars(first, first + kNumberRoom, v).ptr; }
+char* putInt(char* first, int v) {
+    // Vertex IDs and weights are mostly below a thousand: their digits are
+    // written directly, the rest left to to_chars.
+    if (v >= 0 && v < 1000) {
+        if (v >= 100) *first++ = static_cast<char>('0' + v / 100);
+        if (v >= 10) *first++ = static_cast<char>('0' + v / 10 % 10);
+        *first++ = static_cast<char>('0' + v % 10);
+        return first;
+    }
+    return std::to_chars(first, first + kNumberRoom, v).ptr;
+}
 
 char* putWeight(char* first, double w) {
     // A whole number below a million in magnitude reads the same in the
@@ -32,10 +42,16 @@ void appendWeight(std::string& line, double w) {
     line.append(buf, static_cast<std::size_t>(putWeight(buf, w) - buf));
 }
 
-void writeLine(const std::string& line) {
+void writeLine(const char* text) {
+    std::string line = text;
+    endLine(line);
+}
+
+void endLine(std::string& line) {
+    line += '\n';
     std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
-    std::cout.put('\n');
     std::cout.flush();
+    line.clear();
 }
 
 }  // namespace textout

@@ -28,8 +28,14 @@ void appendInt(std::string& line, int v);
 /** Appends w as putWeight writes it. */
 void appendWeight(std::string& line, double w);
 
-/** Writes line and a newline to standard output in one piece, then flushes it. */
-void writeLine(const std::string& line);
+/** Writes text and a newline to standard output in one piece, then flushes it. */
+void writeLine(const char* text);
+
+/**
+ * Ends line with a newline, writes it to standard output in one piece and
+ * flushes it; line is left empty, ready for the next one.
+ */
+void endLine(std::string& line);
 
 }  // namespace textout
 
