@@ -202,9 +202,8 @@ TEST(Text, WeightIsWrittenAsTheStreamsDefaultFloatingPointForm) {
     for (double w : values) {
         std::ostringstream stream;
         stream << w;
-        std::string fast;
-        textout::appendWeight(fast, w);
-        EXPECT_EQ(fast, stream.str()) << "weight " << w;
+        char text[textout::kNumberRoom];
+        EXPECT_EQ(std::string(text, textout::putWeight(text, w)), stream.str()) << "weight " << w;
     }
 }
 
@@ -214,16 +213,22 @@ TEST(Text, IntIsWrittenAsTheStreamWritesIt) {
     for (int v : values) {
         std::ostringstream stream;
         stream << v;
-        std::string fast = "x";
-        textout::appendInt(fast, v);
-        EXPECT_EQ(fast, "x" + stream.str()) << "int " << v;
+        char text[textout::kNumberRoom];
+        EXPECT_EQ(std::string(text, textout::putInt(text, v)), stream.str()) << "int " << v;
     }
 }
 
-TEST(Text, EndLineWritesTheLineWithItsNewlineAndLeavesItEmpty) {
-    std::string line = "0->(0,1:5)";
-    EXPECT_EQ(captureOutput([&] { textout::endLine(line); }), "0->(0,1:5)\n");
-    EXPECT_EQ(line, "");
+TEST(Text, LineGrowsAndIsEmptyAgainAfterItsEnd) {
+    textout::Line line;
+    std::string expected;
+    for (int k = 0; k < 2000; ++k) {  // well past any first allocation
+        line.appendInt(k);
+        line.append(",");
+        expected += std::to_string(k) + ",";
+    }
+    EXPECT_EQ(captureOutput([&] { line.end(); }), expected + "\n");
+    line.append("0->");
+    EXPECT_EQ(captureOutput([&] { line.end(); }), "0->\n");
     EXPECT_EQ(captureOutput([&] { textout::writeLine(""); }), "\n");
 }
 

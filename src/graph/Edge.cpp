@@ -22,9 +22,12 @@ void Edge::printMe() const {
 }
 
 void Edge::appendTo(std::string& line) const {
-    // The whole "(a,b:weight)" goes into the line with one append.
-    char buf[4 + 3 * textout::kNumberRoom];
-    char* p = buf;
+    char text[kTextRoom];
+    line.append(text, putText(text));
+}
+
+char* Edge::putText(char* first) const {
+    char* p = first;
     *p++ = '(';
     p = textout::putInt(p, a);
     *p++ = ',';
@@ -32,5 +35,5 @@ void Edge::appendTo(std::string& line) const {
     *p++ = ':';
     p = textout::putWeight(p, weight);
     *p++ = ')';
-    line.append(buf, static_cast<std::size_t>(p - buf));
+    return p;
 }

@@ -105,43 +105,43 @@ int EdgeWeightedGraph::degree(int v) const {
 
 void EdgeWeightedGraph::printAdj() const {
     textout::writeLine("\nAdjacencies: All Vertices and their respective adj lists:");
-    std::string line;
+    textout::Line line;
     for (int k = 0; k < vertexCount(); ++k) {
-        textout::appendInt(line, k);
-        line += "->";
-        for (const Edge* e = adj[k]; e != nullptr; e = e->nextAdj) e->appendTo(line);
-        textout::endLine(line);
+        line.appendInt(k);
+        line.append("->");
+        for (const Edge* e = adj[k]; e != nullptr; e = e->nextAdj)
+            line.commit(e->putText(line.room(Edge::kTextRoom)));
+        line.end();
     }
 }
 
 void EdgeWeightedGraph::printAllEdges() const {
     textout::writeLine("\nprintAllEdges():  Unique Edges");
-    std::string line;
+    textout::Line line;
     for (const Edge* e = allEdges; e != nullptr; e = e->nextAll) {
-        e->appendTo(line);
-        textout::endLine(line);
+        line.commit(e->putText(line.room(Edge::kTextRoom)));
+        line.end();
     }
     textout::writeLine("");
     printPlotvexURL();
 }
 
 void EdgeWeightedGraph::printPlotvexURL() const {
-    std::string line = GRAPH_VIEWER_URL;
-    line += isDirected ? "?d" : "?u";
-    line += "&w&graph=";
-    textout::appendInt(line, p_vertexCount);
-    line += ',';
+    textout::Line line;
+    line.append(GRAPH_VIEWER_URL);
+    line.append(isDirected ? "?d" : "?u");
+    line.append("&w&graph=");
+    line.appendInt(p_vertexCount);
+    line.append(",");
     for (const Edge* e = allEdges; e != nullptr; e = e->nextAll) {
-        // ",a,b,weight" after the first edge, in one append
-        char buf[3 + 3 * textout::kNumberRoom];
-        char* p = buf;
+        char* p = line.room(Edge::kTextRoom);
         if (e != allEdges) *p++ = ',';
         p = textout::putInt(p, e->a);
         *p++ = ',';
         p = textout::putInt(p, e->b);
         *p++ = ',';
         p = textout::putWeight(p, e->weight);
-        line.append(buf, static_cast<std::size_t>(p - buf));
+        line.commit(p);
     }
-    textout::endLine(line);
+    line.end();
 }

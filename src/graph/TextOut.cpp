@@ -2,18 +2,38 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 namespace textout {
 
+namespace {
+
+// The decimal text of 0 to 999, padded to 4 chars, with its length last.
+struct SmallNumbers {
+    char text[1000][4];
+    constexpr SmallNumbers() : text() {
+        for (int v = 0; v < 1000; ++v) {
+            char* t = text[v];
+            int n = 0;
+            if (v >= 100) t[n++] = static_cast<char>('0' + v / 100);
+            if (v >= 10) t[n++] = static_cast<char>('0' + v / 10 % 10);
+            t[n++] = static_cast<char>('0' + v % 10);
+            t[3] = static_cast<char>(n);
+        }
+    }
+};
+constexpr SmallNumbers kSmall;
+
+}  // namespace
+
 char* putInt(char* first, int v) {
-    // Vertex IDs and weights are mostly below a thousand: their digits are
-    // written directly, the rest left to to_chars.
+    // Vertex IDs and weights are mostly below a thousand: their text is
+    // copied from a table without branching on the number of digits.
     if (v >= 0 && v < 1000) {
-        if (v >= 100) *first++ = static_cast<char>('0' + v / 100);
-        if (v >= 10) *first++ = static_cast<char>('0' + v / 10 % 10);
-        *first++ = static_cast<char>('0' + v % 10);
-        return first;
+        const char* t = kSmall.text[v];
+        std::memcpy(first, t, 3);
+        return first + t[3];
     }
     return std::to_chars(first, first + kNumberRoom, v).ptr;
 }
@@ -32,26 +52,34 @@ char* putWeight(char* first, double w) {
     return std::to_chars(first, first + kNumberRoom, w, std::chars_format::general, 6).ptr;
 }
 
-void appendInt(std::string& line, int v) {
-    char buf[kNumberRoom];
-    line.append(buf, static_cast<std::size_t>(putInt(buf, v) - buf));
+char* Line::room(std::size_t n) {
+    if (buf.size() < size + n) buf.resize(2 * (size + n));
+    return buf.data() + size;
 }
 
-void appendWeight(std::string& line, double w) {
-    char buf[kNumberRoom];
-    line.append(buf, static_cast<std::size_t>(putWeight(buf, w) - buf));
+void Line::commit(char* end) { size = static_cast<std::size_t>(end - buf.data()); }
+
+void Line::append(const char* text) {
+    const std::size_t n = std::strlen(text);
+    std::memcpy(room(n), text, n);
+    size += n;
+}
+
+void Line::appendInt(int v) { commit(putInt(room(kNumberRoom), v)); }
+
+void Line::end() {
+    *room(1) = '\n';
+    // Straight to the stream's buffer: one piece, then one flush.
+    std::streambuf* out = std::cout.rdbuf();
+    out->sputn(buf.data(), static_cast<std::streamsize>(size + 1));
+    out->pubsync();
+    size = 0;
 }
 
 void writeLine(const char* text) {
-    std::string line = text;
-    endLine(line);
-}
-
-void endLine(std::string& line) {
-    line += '\n';
-    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
-    std::cout.flush();
-    line.clear();
+    Line line;
+    line.append(text);
+    line.end();
 }
 
 }  // namespace textout

@@ -1,12 +1,13 @@
 #ifndef TEXT_OUT_H
 #define TEXT_OUT_H
 
-// Builds the graph's output a line at a time, then writes each line to
-// standard output with one flush, so that every line end is a newline
-// followed by a flush.
+// The graph's output path. Each line is built in a Line, with numbers
+// formatted in place, and leaves with its newline in one write to standard
+// output followed by one flush: every line end is a newline and a flush, and
+// nothing is formatted or copied more than once on the way.
 
 #include <cstddef>
-#include <string>
+#include <vector>
 
 namespace textout {
 
@@ -22,20 +23,27 @@ char* putInt(char* first, int v);
  */
 char* putWeight(char* first, double w);
 
-/** Appends v in decimal. */
-void appendInt(std::string& line, int v);
+/** One line of output being built; its storage is kept from line to line. */
+class Line {
+public:
+    /** Returns room for n more chars at the end of the line; commit what was written. */
+    char* room(std::size_t n);
+    /** Makes the text up to end, written into room, part of the line. */
+    void commit(char* end);
 
-/** Appends w as putWeight writes it. */
-void appendWeight(std::string& line, double w);
+    void append(const char* text);
+    void appendInt(int v);
+
+    /** Writes the line and a newline to standard output, flushes it, and empties the line. */
+    void end();
+
+private:
+    std::vector<char> buf;
+    std::size_t size = 0;
+};
 
 /** Writes text and a newline to standard output in one piece, then flushes it. */
 void writeLine(const char* text);
-
-/**
- * Ends line with a newline, writes it to standard output in one piece and
- * flushes it; line is left empty, ready for the next one.
- */
-void endLine(std::string& line);
 
 }  // namespace textout
 
