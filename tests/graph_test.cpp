@@ -197,14 +197,39 @@ TEST(EdgeRecord, EndsAndWeight) {
 
 TEST(Text, WeightIsWrittenAsTheStreamsDefaultFloatingPointForm) {
     const double values[] = {0, 5, -4, 1.5, 0.1, 999999, 1000000, -1000000, 123456789,
-                             1234567, 999999.5, INT_MAX, INT_MIN, 1e-5, 1e300};
+                             1234567, 999999.5, INT_MAX, INT_MIN, 1e-5, 1e300,
+                             -0.0, -999999, -1, 999, 1000, 1e6 - 0.5, -2147483649.0};
     for (double w : values) {
         std::ostringstream stream;
         stream << w;
-        std::string fast;
-        textout::appendWeight(fast, w);
-        EXPECT_EQ(fast, stream.str()) << "weight " << w;
+        char text[textout::kNumberRoom];
+        EXPECT_EQ(std::string(text, textout::putWeight(text, w)), stream.str()) << "weight " << w;
     }
+}
+
+TEST(Text, IntIsWrittenAsTheStreamWritesIt) {
+    const int values[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 1000, 1001, 65536,
+                          -1, -9, -10, -999, -1000, INT_MAX, INT_MIN};
+    for (int v : values) {
+        std::ostringstream stream;
+        stream << v;
+        char text[textout::kNumberRoom];
+        EXPECT_EQ(std::string(text, textout::putInt(text, v)), stream.str()) << "int " << v;
+    }
+}
+
+TEST(Text, LineGrowsAndIsEmptyAgainAfterItsEnd) {
+    textout::Line line;
+    std::string expected;
+    for (int k = 0; k < 2000; ++k) {  // well past any first allocation
+        line.appendInt(k);
+        line.append(",");
+        expected += std::to_string(k) + ",";
+    }
+    EXPECT_EQ(captureOutput([&] { line.end(); }), expected + "\n");
+    line.append("0->");
+    EXPECT_EQ(captureOutput([&] { line.end(); }), "0->\n");
+    EXPECT_EQ(captureOutput([&] { textout::writeLine(""); }), "\n");
 }
 
 class Listings : public ::testing::TestWithParam<bool> {};

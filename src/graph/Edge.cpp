@@ -22,11 +22,18 @@ void Edge::printMe() const {
 }
 
 void Edge::appendTo(std::string& line) const {
-    line += '(';
-    textout::appendInt(line, a);
-    line += ',';
-    textout::appendInt(line, b);
-    line += ':';
-    textout::appendWeight(line, weight);
-    line += ')';
+    char text[kTextRoom];
+    line.append(text, putText(text));
+}
+
+char* Edge::putText(char* first) const {
+    char* p = first;
+    *p++ = '(';
+    p = textout::putInt(p, a);
+    *p++ = ',';
+    p = textout::putInt(p, b);
+    *p++ = ':';
+    p = textout::putWeight(p, weight);
+    *p++ = ')';
+    return p;
 }

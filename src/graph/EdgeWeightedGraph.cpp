@@ -105,41 +105,43 @@ int EdgeWeightedGraph::degree(int v) const {
 
 void EdgeWeightedGraph::printAdj() const {
     textout::writeLine("\nAdjacencies: All Vertices and their respective adj lists:");
-    std::string line;
+    textout::Line line;
     for (int k = 0; k < vertexCount(); ++k) {
-        line.clear();
-        textout::appendInt(line, k);
-        line += "->";
-        for (const Edge* e = adj[k]; e != nullptr; e = e->nextAdj) e->appendTo(line);
-        textout::writeLine(line);
+        line.appendInt(k);
+        line.append("->");
+        for (const Edge* e = adj[k]; e != nullptr; e = e->nextAdj)
+            line.commit(e->putText(line.room(Edge::kTextRoom)));
+        line.end();
     }
 }
 
 void EdgeWeightedGraph::printAllEdges() const {
     textout::writeLine("\nprintAllEdges():  Unique Edges");
-    std::string line;
+    textout::Line line;
     for (const Edge* e = allEdges; e != nullptr; e = e->nextAll) {
-        line.clear();
-        e->appendTo(line);
-        textout::writeLine(line);
+        line.commit(e->putText(line.room(Edge::kTextRoom)));
+        line.end();
     }
     textout::writeLine("");
     printPlotvexURL();
 }
 
 void EdgeWeightedGraph::printPlotvexURL() const {
-    std::string line = GRAPH_VIEWER_URL;
-    line += isDirected ? "?d" : "?u";
-    line += "&w&graph=";
-    textout::appendInt(line, p_vertexCount);
-    line += ',';
+    textout::Line line;
+    line.append(GRAPH_VIEWER_URL);
+    line.append(isDirected ? "?d" : "?u");
+    line.append("&w&graph=");
+    line.appendInt(p_vertexCount);
+    line.append(",");
     for (const Edge* e = allEdges; e != nullptr; e = e->nextAll) {
-        if (e != allEdges) line += ',';
-        textout::appendInt(line, e->a);
-        line += ',';
-        textout::appendInt(line, e->b);
-        line += ',';
-        textout::appendWeight(line, e->weight);
+        char* p = line.room(Edge::kTextRoom);
+        if (e != allEdges) *p++ = ',';
+        p = textout::putInt(p, e->a);
+        *p++ = ',';
+        p = textout::putInt(p, e->b);
+        *p++ = ',';
+        p = textout::putWeight(p, e->weight);
+        line.commit(p);
     }
-    textout::writeLine(line);
+    line.end();
 }

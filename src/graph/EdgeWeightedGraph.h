@@ -1,6 +1,7 @@
 #ifndef EDGE_WEIGHTED_GRAPH_H
 #define EDGE_WEIGHTED_GRAPH_H
 
+#include <cstddef>
 #include <string>
 
 /**
@@ -36,6 +37,11 @@ public:
     void printMe() const;
     /** Appends the same text as printMe to line. */
     void appendTo(std::string& line) const;
+
+    /** Room that putText may need: the text of two ints and a weight, and four signs. */
+    static constexpr std::size_t kTextRoom = 80;
+    /** Writes the same text as printMe at first, which has kTextRoom chars of room; returns the end. */
+    char* putText(char* first) const;
 };
 
 /**

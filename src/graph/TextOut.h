@@ -1,22 +1,49 @@
 #ifndef TEXT_OUT_H
 #define TEXT_OUT_H
 
-// Builds the graph's output a line at a time, then writes each line to
-// standard output with one flush, so that every line end is a newline
-// followed by a flush and costs a single write.
+// The graph's output path. Each line is built in a Line, with numbers
+// formatted in place, and leaves with its newline in one write to standard
+// output followed by one flush: every line end is a newline and a flush, and
+// nothing is formatted or copied more than once on the way.
 
-#include <string>
+#include <cstddef>
+#include <vector>
 
 namespace textout {
 
-/** Appends v in decimal. */
-void appendInt(std::string& line, int v);
+/** Room that putInt or putWeight may need for one number. */
+constexpr std::size_t kNumberRoom = 24;
 
-/** Appends w as the stream's default floating-point form would write it (5, -4, 1e+06). */
-void appendWeight(std::string& line, double w);
+/** Writes v in decimal at first, which has kNumberRoom chars of room; returns the end. */
+char* putInt(char* first, int v);
 
-/** Writes line and a newline to standard output, then flushes it. */
-void writeLine(const std::string& line);
+/**
+ * Writes w at first, which has kNumberRoom chars of room, as the stream's
+ * default floating-point form would write it (5, -4, 1e+06); returns the end.
+ */
+char* putWeight(char* first, double w);
+
+/** One line of output being built; its storage is kept from line to line. */
+class Line {
+public:
+    /** Returns room for n more chars at the end of the line; commit what was written. */
+    char* room(std::size_t n);
+    /** Makes the text up to end, written into room, part of the line. */
+    void commit(char* end);
+
+    void append(const char* text);
+    void appendInt(int v);
+
+    /** Writes the line and a newline to standard output, flushes it, and empties the line. */
+    void end();
+
+private:
+    std::vector<char> buf;
+    std::size_t size = 0;
+};
+
+/** Writes text and a newline to standard output in one piece, then flushes it. */
+void writeLine(const char* text);
 
 }  // namespace textout
 

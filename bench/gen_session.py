@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Writes a scripted session for edge-weighted-graph to standard output.
+
+The session answers the vertex-count and direction questions, then types
+EDGES triples "a b weight", one per line, and ends with "-1 -1 0". Edges join
+two distinct random vertices with a weight from 1 to 99; about one triple in
+a hundred repeats an earlier pair (reversed half of the time), which the
+program refuses as a duplicate. The same arguments always give the same
+session.
+"""
+
+import argparse
+import random
+import sys
+
+
+def session(vertices, edges, directed, seed, duplicate_rate):
+    rng = random.Random(seed)
+    lines = [str(vertices), "y" if directed else "n"]
+    seen = []
+    seen_set = set()
+    for _ in range(edges):
+        if seen and rng.random() < duplicate_rate:
+            a, b = rng.choice(seen)
+            if rng.random() < 0.5:
+                a, b = b, a
+        else:
+            while True:
+                a = rng.randrange(vertices)
+                b = rng.randrange(vertices)
+                key = (min(a, b), max(a, b))
+                if a != b and key not in seen_set:
+                    break
+            seen.append((a, b))
+            seen_set.add(key)
+        lines.append(f"{a} {b} {rng.randint(1, 99)}")
+    lines.append("-1 -1 0")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--vertices", type=int, default=300)
+    p.add_argument("--edges", type=int, default=1000)
+    p.add_argument("--directed", action="store_true")
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--duplicate-rate", type=float, default=0.01)
+    a = p.parse_args()
+    if a.vertices < 2:
+        p.error("--vertices must be at least 2")
+    if a.edges > a.vertices * (a.vertices - 1) // 2:
+        p.error("more edges than distinct vertex pairs")
+    sys.stdout.write(session(a.vertices, a.edges, a.directed, a.seed, a.duplicate_rate))
+
+
+if __name__ == "__main__":
+    main()
