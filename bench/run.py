@@ -4,7 +4,8 @@
 The floor (bench/floor.cpp) replays the program's own output, captured once,
 with one write(2) per line: the least any program can do that flushes at
 every line end. Both are run RUNS times, interleaved, with standard output
-going to the same sink (by default a pipe read by `cat >/dev/null`). The
+going to the same sink (by default /dev/null, which measures the program's
+own work; a pipe read by `cat >/dev/null` adds the reader's scheduling). The
 report gives medians of wall and user seconds, peak memory, the ratio
 program/floor and the program's write(2) calls against its line ends and
 prompts, and ends with PASS/FAIL lines. The exit status is 1 when a check
@@ -130,8 +131,8 @@ def main():
     p.add_argument("--directed", action="store_true")
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--runs", type=int, default=7, help="timed runs of each, interleaved (at least 5)")
-    p.add_argument("--sink", choices=["pipe", "devnull"], default="pipe",
-                   help="standard output of every run: a pipe to `cat >/dev/null` (default) or /dev/null")
+    p.add_argument("--sink", choices=["pipe", "devnull"], default="devnull",
+                   help="standard output of every run: /dev/null (default) or a pipe to `cat >/dev/null`")
     p.add_argument("--cpus", help="CPU for the runs and CPU for the reader, e.g. 2,3 "
                    "(default: the last two this process may use)")
     p.add_argument("--no-strace", dest="strace", action="store_false",

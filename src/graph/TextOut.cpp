@@ -57,7 +57,7 @@ char* Line::room(std::size_t n) {
     return buf.data() + size;
 }
 
-void Line::commit(char* end) { size = static_cast<std::size_t>(end - buf.data()); }
+void Line::commit(const char* end) { size = static_cast<std::size_t>(end - buf.data()); }
 
 void Line::append(const char* text) {
     const std::size_t n = std::strlen(text);

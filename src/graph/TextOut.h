@@ -29,7 +29,7 @@ public:
     /** Returns room for n more chars at the end of the line; commit what was written. */
     char* room(std::size_t n);
     /** Makes the text up to end, written into room, part of the line. */
-    void commit(char* end);
+    void commit(const char* end);
 
     void append(const char* text);
     void appendInt(int v);
