@@ -17,10 +17,8 @@ EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected)
 
 EdgeWeightedGraph::EdgeWeightedGraph(int V, int E, int* edges, bool _isDirected)
     : EdgeWeightedGraph(V, _isDirected) {
-    for (int i = 0; i < E; ++i) {
-        const int* t = edges + 3 * i;
-        addEdge(new Edge(t[0], t[1], t[2]));
-    }
+    const int* t = edges;
+    for (int i = 0; i < E; ++i, t += 3) addEdge(new Edge(t[0], t[1], t[2]));
 }
 
 EdgeWeightedGraph::~EdgeWeightedGraph() {
