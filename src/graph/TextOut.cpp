@@ -1,5 +1,6 @@
 #include "TextOut.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -61,7 +62,7 @@ void Line::commit(const char* end) { size = static_cast<std::size_t>(end - buf.d
 
 void Line::append(const char* text) {
     const std::size_t n = std::strlen(text);
-    std::memcpy(room(n), text, n);
+    std::copy_n(text, n, room(n));  // room(0) may be null, which memcpy must not get
     size += n;
 }
 

@@ -2,9 +2,9 @@
 #define TEXT_OUT_H
 
 // The graph's output path. Each line is built in a Line, with numbers
-// formatted in place, and leaves with its newline in one write to standard
-// output followed by one flush: every line end is a newline and a flush, and
-// nothing is formatted or copied more than once on the way.
+// formatted in place, and goes to standard output's buffer with its newline
+// in one piece, followed by one flush: every line end is a newline and a
+// flush, so a line leaves in one write(2) unless it outgrows stdio's buffer.
 
 #include <cstddef>
 #include <vector>
