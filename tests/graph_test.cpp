@@ -30,7 +30,10 @@ using Triple = std::vector<int>;
 // Lists a chain as "(a,b:w)" texts, following nextAdj or nextAll.
 std::string chainText(const Edge* head, Edge* Edge::*next) {
     std::string text;
-    for (const Edge* e = head; e != nullptr; e = e->*next) e->appendTo(text);
+    for (const Edge* e = head; e != nullptr; e = e->*next) {
+        char one[Edge::kTextRoom];
+        text.append(one, e->putText(one));
+    }
     return text;
 }
 

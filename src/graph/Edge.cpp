@@ -16,14 +16,8 @@ bool Edge::compareWeight(const Edge* that) const { return weight < that->weight;
 double Edge::getWeight() const { return weight; }
 
 void Edge::printMe() const {
-    std::string text;
-    appendTo(text);
-    std::cout << text;
-}
-
-void Edge::appendTo(std::string& line) const {
     char text[kTextRoom];
-    line.append(text, putText(text));
+    std::cout.write(text, putText(text) - text);
 }
 
 char* Edge::putText(char* first) const {

@@ -2,7 +2,6 @@
 #define EDGE_WEIGHTED_GRAPH_H
 
 #include <cstddef>
-#include <string>
 
 /**
  * An Edge is one weighted edge between two vertex IDs, a and b, exactly as
@@ -35,8 +34,6 @@ public:
 
     /** Writes the edge as (a,b:weight) to standard output, with no line end. */
     void printMe() const;
-    /** Appends the same text as printMe to line. */
-    void appendTo(std::string& line) const;
 
     /** Room that putText may need: the text of two ints and a weight, and four signs. */
     static constexpr std::size_t kTextRoom = 80;
