@@ -38,19 +38,28 @@ def session(vertices, edges, directed, seed, duplicate_rate):
     return "\n".join(lines) + "\n"
 
 
-def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def add_session_arguments(p):
+    """Declares the options that pick a session; bench/run.py takes them too."""
     p.add_argument("--vertices", type=int, default=300)
     p.add_argument("--edges", type=int, default=1000)
     p.add_argument("--directed", action="store_true")
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--duplicate-rate", type=float, default=0.01)
-    a = p.parse_args()
+
+
+def session_from(p, a):
+    """Returns the session that parsed arguments a pick, or stops with p's usage error."""
     if a.vertices < 2:
         p.error("--vertices must be at least 2")
     if a.edges > a.vertices * (a.vertices - 1) // 2:
         p.error("more edges than distinct vertex pairs")
-    sys.stdout.write(session(a.vertices, a.edges, a.directed, a.seed, a.duplicate_rate))
+    return session(a.vertices, a.edges, a.directed, a.seed, a.duplicate_rate)
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    add_session_arguments(p)
+    sys.stdout.write(session_from(p, p.parse_args()))
 
 
 if __name__ == "__main__":

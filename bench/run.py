@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+from gen_session import add_session_arguments, session_from
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
@@ -126,10 +128,7 @@ def analyse(text):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("--vertices", type=int, default=300)
-    p.add_argument("--edges", type=int, default=1000)
-    p.add_argument("--directed", action="store_true")
-    p.add_argument("--seed", type=int, default=1)
+    add_session_arguments(p)
     p.add_argument("--runs", type=int, default=7, help="timed runs of each, interleaved (at least 5)")
     p.add_argument("--sink", choices=["pipe", "devnull"], default="devnull",
                    help="standard output of every run: /dev/null (default) or a pipe to `cat >/dev/null`")
@@ -152,10 +151,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="ewg-bench-") as work:
         session = os.path.join(work, "session.in")
         captured = os.path.join(work, "captured.out")
-        gen = [sys.executable, os.path.join(HERE, "gen_session.py"), "--vertices", str(a.vertices),
-               "--edges", str(a.edges), "--seed", str(a.seed)] + (["--directed"] if a.directed else [])
-        with open(session, "wb") as f:
-            subprocess.run(gen, stdout=f, check=True)
+        with open(session, "w") as f:
+            f.write(session_from(p, a))
         with open(session, "rb") as stdin, open(captured, "wb") as out:
             rc = subprocess.run([program], stdin=stdin, stdout=out).returncode
         if rc != 0:

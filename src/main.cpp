@@ -10,12 +10,11 @@
 #include <string>
 
 #include "graph/EdgeWeightedGraph.h"
+#include "graph/TextOut.h"
 
 namespace {
 
 const char* const kCountPrompt = " How many nodes do you want in your graph(ex: 2)? ";
-
-void writeLine(const char* text) { std::cout << text << '\n' << std::flush; }
 
 void discardLine() {
     std::cin.clear();
@@ -40,9 +39,9 @@ bool readVertexCount(int& N) {
     for (;;) {
         const bool overflowed = std::cin.fail() && N == INT_MAX;
         if (N < 0) {
-            writeLine("The number of nodes must be 0 or more.");
+            textout::writeLine("The number of nodes must be 0 or more.");
         } else if (overflowed || !headsFit(N)) {
-            writeLine("Not enough memory for that many nodes.");
+            textout::writeLine("Not enough memory for that many nodes.");
         } else {
             return true;
         }
@@ -76,16 +75,19 @@ int getIntegerInput() {
 }
 
 int main() {
-    writeLine("Edge Weighted Graphs (Solution) ");
+    textout::writeLine("Edge Weighted Graphs (Solution) ");
 
     int N = 5;
     if (!readVertexCount(N)) {
-        std::cout << '\n' << std::flush;
-        writeLine("DONE");
+        textout::writeLine("");
+        textout::writeLine("DONE");
         return 0;
     }
-    std::cout << "NOTE: All vertex IDs must be from zero to " << N - 1 << " (inclusive)" << '\n'
-              << std::flush;
+    textout::Line note;
+    note.append("NOTE: All vertex IDs must be from zero to ");
+    note.appendInt(N - 1);
+    note.append(" (inclusive)");
+    note.end();
 
     std::string answer;
     std::cout << "\nWould you like your graph to be directed or undirected (enter y for directed)? ";
@@ -93,8 +95,9 @@ int main() {
     const bool isDirected = !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 
     EdgeWeightedGraph g(N, isDirected);
-    writeLine("Enter pairs of ids WITH AN INTEGER WEIGHT, or any NEGATIVE pair of values when done "
-              "entering pairs");
+    textout::writeLine(
+        "Enter pairs of ids WITH AN INTEGER WEIGHT, or any NEGATIVE pair of values when done "
+        "entering pairs");
     for (;;) {
         std::cout << "\nEnter 2 vertex IDs (an edge pair), each between 0 and " << N - 1
                   << " and a WEIGHT (separated by a space, then return): ";
@@ -102,7 +105,7 @@ int main() {
         const int y = getIntegerInput();
         const int w = getIntegerInput();
         if (!std::cin) {  // input ended, perhaps in the middle of a triple
-            std::cout << '\n' << std::flush;
+            textout::writeLine("");
             break;
         }
         if (x < 0 || y < 0) break;
@@ -110,8 +113,8 @@ int main() {
         g.addEdge(new Edge(x, y, w));
         g.printAdj();
         g.printAllEdges();
-        std::cout << '\n' << std::flush;
+        textout::writeLine("");
     }
-    writeLine("DONE");
+    textout::writeLine("DONE");
     return 0;
 }

@@ -1,7 +1,7 @@
 #ifndef TEXT_OUT_H
 #define TEXT_OUT_H
 
-// The graph's output path. Each line is built in a Line, with numbers
+// The program's output path, for the graph and the dialogue alike. Each line is built in a Line, with numbers
 // formatted in place, and goes to standard output's buffer with its newline
 // in one piece, followed by one flush: every line end is a newline and a
 // flush, so a line leaves in one write(2) unless it outgrows stdio's buffer.
