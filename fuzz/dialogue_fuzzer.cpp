@@ -2,6 +2,7 @@
 // its standard input. src/main.cpp is compiled into this target with its
 // main renamed to runDialogue (see CMakeLists.txt beside this file), so the
 // program's own questions, integer input and edge loop are what is fuzzed.
+// Its output goes to a textout sink that keeps only the last few chars.
 //
 // Every run must end with the line DONE and return 0; anything else aborts.
 // Inputs whose vertex count would be accepted above kMaxVertices are
@@ -16,39 +17,32 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
-int runDialogue();  // src/main.cpp's main
+#include "graph/TextOut.h"
+
+int runDialogue(int argc, char** argv);  // src/main.cpp's main
 
 namespace {
 
 constexpr long long kMaxVertices = 2000;
 
 /** Discards what is written to it but remembers the last few characters. */
-class TailBuffer : public std::streambuf {
+class TailSink : public textout::Sink {
 public:
     bool endsWith(const std::string& text) const {
         return tail_.size() >= text.size() &&
                tail_.compare(tail_.size() - text.size(), text.size(), text) == 0;
     }
-
-protected:
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) keep(traits_type::to_char_type(c));
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        for (std::streamsize i = n > kKept ? n - kKept : 0; i < n; ++i) keep(s[i]);
-        return n;
+    int write(const char* text, std::size_t n) override {
+        const std::size_t kept = n > kKept ? n - kKept : 0;
+        tail_.append(text + kept, n - kept);
+        if (tail_.size() > kKept) tail_.erase(0, tail_.size() - kKept);
+        return 0;
     }
 
 private:
-    static constexpr std::streamsize kKept = 16;
-    void keep(char c) {
-        if (tail_.size() == static_cast<std::size_t>(kKept)) tail_.erase(0, 1);
-        tail_ += c;
-    }
+    static constexpr std::size_t kKept = 16;
     std::string tail_;
 };
 
@@ -90,18 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (acceptsTooManyVertices(text)) return -1;  // keep it out of the corpus
 
     std::istringstream input(text);
-    TailBuffer output;
+    TailSink output;
     std::streambuf* const oldIn = std::cin.rdbuf(input.rdbuf());
-    std::streambuf* const oldOut = std::cout.rdbuf(&output);
     std::cin.clear();
-    std::cout.clear();
+    textout::setSink(&output);
 
-    const int status = runDialogue();
+    char name[] = "edge-weighted-graph";
+    char* argv[] = {name, nullptr};
+    const int status = runDialogue(1, argv);
 
+    textout::setSink(nullptr);
     std::cin.rdbuf(oldIn);
-    std::cout.rdbuf(oldOut);
     std::cin.clear();
-    std::cout.clear();
     if (status != 0 || !output.endsWith("DONE\n")) std::abort();
     return 0;
 }

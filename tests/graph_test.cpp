@@ -1,9 +1,11 @@
 // Unit tests of the graph's chains, through its public operations.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <climits>
 #include <functional>
-#include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -16,13 +18,27 @@
 
 namespace {
 
-// Returns what fn writes to std::cout.
+// Keeps what the program writes; fails every write from the failAt-th on (0: never).
+class StringSink : public textout::Sink {
+public:
+    std::string text;
+    int writes = 0;
+    int failAt = 0;
+    int write(const char* p, std::size_t n) override {
+        ++writes;
+        if (failAt != 0 && writes >= failAt) return ENOSPC;
+        text.append(p, n);
+        return 0;
+    }
+};
+
+// Returns what fn writes through textout.
 std::string captureOutput(const std::function<void()>& fn) {
-    std::ostringstream out;
-    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+    StringSink sink;
+    textout::setSink(&sink);
     fn();
-    std::cout.rdbuf(saved);
-    return out.str();
+    textout::setSink(nullptr);
+    return sink.text;
 }
 
 using Triple = std::vector<int>;
@@ -198,15 +214,51 @@ TEST(EdgeRecord, EndsAndWeight) {
     EXPECT_EQ(captureOutput([&] { e.printMe(); }), "(3,8:2.5)");
 }
 
+std::string streamText(double w) {
+    std::ostringstream stream;
+    stream << w;
+    return stream.str();
+}
+
+std::string weightText(double w) {
+    char text[textout::kNumberRoom];
+    return std::string(text, textout::putWeight(text, w));
+}
+
 TEST(Text, WeightIsWrittenAsTheStreamsDefaultFloatingPointForm) {
     const double values[] = {0, 5, -4, 1.5, 0.1, 999999, 1000000, -1000000, 123456789,
                              1234567, 999999.5, INT_MAX, INT_MIN, 1e-5, 1e300,
-                             -0.0, -999999, -1, 999, 1000, 1e6 - 0.5, -2147483649.0};
-    for (double w : values) {
+                             -0.0, -999999, -1, 999, 1000, 1e6 - 0.5, -2147483649.0,
+                             // ties of the sixth significant digit round to even
+                             1234565, 1234575, 9999995, 9999985, -1234565, 12345650, 12345750,
+                             1000005, 1000015, 99999950, 2147483647, -2147483648.0,
+                             // exponents of two digits and more, and the integer path's end
+                             1e9, 1e10, 123456789012.0, 1e17, 999999999999999999.0, 1e18, 5e18};
+    for (double w : values) EXPECT_EQ(weightText(w), streamText(w)) << "weight " << w;
+}
+
+TEST(Text, EveryIntWeightIsWrittenAsTheStreamWritesIt) {
+    // Whole numbers, as the dialogue makes them, across the whole int range
+    // and densely around the million where the exponent form begins.
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
+    std::uniform_int_distribution<int> nearMillion(-20000000, 20000000);
+    for (int i = 0; i < 1000000; ++i) {
+        const double w = i % 2 == 0 ? any(random) : nearMillion(random);
+        const std::string expected = streamText(w);
+        ASSERT_EQ(weightText(w), expected) << "weight " << static_cast<std::int64_t>(w);
+    }
+}
+
+TEST(Text, PointerIsWrittenAsTheStreamWritesIt) {
+    int object = 0;
+    const void* pointers[] = {&object, reinterpret_cast<const void*>(std::uintptr_t{0x10}),
+                              reinterpret_cast<const void*>(~std::uintptr_t{0})};
+    for (const void* p : pointers) {
         std::ostringstream stream;
-        stream << w;
+        stream << p;
         char text[textout::kNumberRoom];
-        EXPECT_EQ(std::string(text, textout::putWeight(text, w)), stream.str()) << "weight " << w;
+        EXPECT_EQ(std::string(text, textout::putPointer(text, p)), stream.str());
     }
 }
 
@@ -233,6 +285,35 @@ TEST(Text, LineGrowsAndIsEmptyAgainAfterItsEnd) {
     line.append("0->");
     EXPECT_EQ(captureOutput([&] { line.end(); }), "0->\n");
     EXPECT_EQ(captureOutput([&] { textout::writeLine(""); }), "\n");
+}
+
+TEST(Text, EachLineAndPromptIsOneWrite) {
+    StringSink sink;
+    textout::setSink(&sink);
+    textout::Line line;
+    for (int k = 0; k < 3000; ++k) line.append("(0,1:5)");  // far beyond stdio's buffer
+    line.end();
+    textout::writeText("prompt? ");
+    textout::writeLine("");
+    textout::setSink(nullptr);
+    EXPECT_EQ(sink.writes, 3);
+    EXPECT_EQ(sink.text.size(), 3000 * 7 + 1 + 8 + 1);
+}
+
+TEST(Text, FirstFailedWriteEndsAllOutput) {
+    StringSink sink;
+    sink.failAt = 2;
+    textout::setSink(&sink);
+    textout::writeLine("one");
+    EXPECT_FALSE(textout::failed());
+    textout::writeText("two? ");
+    textout::writeLine("three");
+    EXPECT_EQ(textout::failure(), textout::Failure::write);
+    EXPECT_EQ(textout::writeErrno(), ENOSPC);
+    EXPECT_EQ(sink.writes, 2);  // nothing is tried after the failure
+    EXPECT_EQ(sink.text, "one\n");
+    textout::setSink(nullptr);
+    EXPECT_FALSE(textout::failed());
 }
 
 class Listings : public ::testing::TestWithParam<bool> {};

@@ -1,7 +1,5 @@
 #include "EdgeWeightedGraph.h"
 
-#include <iostream>
-
 #include "TextOut.h"
 
 Edge::Edge(int _a, int _b, double _weight)
@@ -16,8 +14,9 @@ bool Edge::compareWeight(const Edge* that) const { return weight < that->weight;
 double Edge::getWeight() const { return weight; }
 
 void Edge::printMe() const {
-    char text[kTextRoom];
-    std::cout.write(text, putText(text) - text);
+    textout::Line line;
+    line.commit(putText(line.room(kTextRoom)));
+    line.send();
 }
 
 char* Edge::putText(char* first) const {

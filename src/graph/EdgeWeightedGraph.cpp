@@ -1,6 +1,7 @@
 #include "EdgeWeightedGraph.h"
 
-#include <iostream>
+#include <memory>
+#include <new>
 
 #include "TextOut.h"
 
@@ -41,27 +42,47 @@ EdgeWeightedGraph::~EdgeWeightedGraph() {
 }
 
 void EdgeWeightedGraph::addEdge(Edge* e) {
+    // An undirected edge needs its second record before anything is linked:
+    // without memory for it the edge is not added at all.
+    std::unique_ptr<Edge> second;
+    if (!isDirected) {
+        second.reset(new (std::nothrow) Edge(e->a, e->b, e->weight));
+        if (!second) {
+            reportNoMemory(e);
+            delete e;
+            return;
+        }
+    }
+
     e->nextAll = allEdges;
     allEdges = e;
 
     const int va = e->a;
     const int vb = e->b;
-    const double w = e->weight;
     linkAdj(va, e);
-    if (!isDirected) {
-        Edge* second = new Edge(va, vb, w);
-        if (!linkAdj(vb, second)) delete second;
-    }
+    if (second && linkAdj(vb, second.get())) second.release();  // now on vb's chain
     ++p_edgeCount;
+}
+
+void EdgeWeightedGraph::reportNoMemory(const Edge* e) {
+    textout::Line line;
+    line.append("addEdge: not enough memory for ");
+    line.commit(e->putText(line.room(Edge::kTextRoom)));
+    line.append(". Not added.");
+    line.end();
 }
 
 void EdgeWeightedGraph::addAdj(int vid, Edge* e) { linkAdj(vid, e); }
 
 bool EdgeWeightedGraph::linkAdj(int vid, Edge* e) {
     if (vid < 0 || vid >= p_vertexCount) {
-        std::cout << "addAdj: vertex " << vid << " is out of bounds 0, " << vertexCount() - 1
-                  << ". Abort." << '\n'
-                  << std::flush;
+        textout::Line line;
+        line.append("addAdj: vertex ");
+        line.appendInt(vid);
+        line.append(" is out of bounds 0, ");
+        line.appendInt(vertexCount() - 1);
+        line.append(". Abort.");
+        line.end();
         return false;
     }
     if (adj[vid] == nullptr) {
@@ -72,10 +93,14 @@ bool EdgeWeightedGraph::linkAdj(int vid, Edge* e) {
         const bool sameWay = temp->a == e->a && temp->b == e->b;
         const bool reversed = temp->a == e->b && temp->b == e->a;
         if (sameWay || reversed) {
-            const void* addr = e;
-            std::cout << "addAdj(): duplicate adjacency. Edge " << addr << " already exists for "
-                      << vid << ". Ignorning add for edge " << addr << '\n'
-                      << std::flush;
+            textout::Line line;
+            line.append("addAdj(): duplicate adjacency. Edge ");
+            line.commit(textout::putPointer(line.room(textout::kNumberRoom), e));
+            line.append(" already exists for ");
+            line.appendInt(vid);
+            line.append(". Ignorning add for edge ");
+            line.commit(textout::putPointer(line.room(textout::kNumberRoom), e));
+            line.end();
             return false;
         }
         if (temp->nextAdj == nullptr) {

@@ -54,7 +54,10 @@ public:
  * of range or when that vertex's chain already holds the same unordered pair
  * {a, b}. So parallel edges are refused in both kinds of graph, reversed
  * edges only in undirected ones; an undirected self-loop is kept once, on its
- * vertex, and its second record is refused as a duplicate.
+ * vertex, and its second record is refused as a duplicate. A refused record
+ * still goes on the all-edges chain and is counted. Only running out of
+ * memory for an undirected edge's second record keeps an edge out entirely:
+ * one message line, the record is released and nothing changes.
  *
  * Storage: intrusive singly linked lists; the graph keeps only the heads.
  *   - allEdges: every record passed to addEdge, newest first, refused ones
@@ -90,7 +93,7 @@ public:
     EdgeWeightedGraph(const EdgeWeightedGraph&) = delete;
     EdgeWeightedGraph& operator=(const EdgeWeightedGraph&) = delete;
 
-    /** Takes ownership of e and adds it as described above. */
+    /** Takes ownership of e and adds it as described above (e is released if it cannot be added). */
     void addEdge(Edge* e);
     /** Appends e to vertex vid's chain unless vid is out of range or the pair is there already. */
     void addAdj(int vid, Edge* e);
@@ -115,6 +118,8 @@ public:
 private:
     /** Links e into vid's chain as addAdj does; returns false when it is refused. */
     bool linkAdj(int vid, Edge* e);
+    /** Writes the line that says e could not be added for want of memory. */
+    static void reportNoMemory(const Edge* e);
 
     Edge** adj;        // adj[k] heads vertex k's chain
     Edge* allEdges;    // heads the all-edges chain

@@ -1,14 +1,61 @@
 #include "TextOut.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <iostream>
+#include <new>
 
 namespace textout {
 
 namespace {
+
+/** Standard output, written with write(2): partial writes and interruptions are resumed. */
+class StandardOutput : public Sink {
+public:
+    int write(const char* text, std::size_t n) override {
+        while (n > 0) {
+            const ssize_t k = ::write(STDOUT_FILENO, text, n);
+            if (k > 0) {
+                text += k;
+                n -= static_cast<std::size_t>(k);
+            } else if (k == 0) {
+                return EIO;
+            } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // Standard output was left non-blocking by whoever started
+                // us: wait until it takes more, rather than lose text.
+                pollfd out{STDOUT_FILENO, POLLOUT, 0};
+                if (::poll(&out, 1, -1) < 0 && errno != EINTR) return errno;
+            } else if (errno != EINTR) {
+                return errno;
+            }
+        }
+        return 0;
+    }
+};
+
+StandardOutput standardOutput;
+Sink* sink = &standardOutput;
+Failure failed_ = Failure::none;
+int writeErrno_ = 0;
+
+void sendText(const char* text, std::size_t n) {
+    if (failed_ != Failure::none) return;
+    const int err = sink->write(text, n);
+    if (err != 0) {
+        failed_ = Failure::write;
+        writeErrno_ = err;
+    }
+}
+
+// Where a Line writes once its buffer could not grow: the text is dropped,
+// but the formatting code still has somewhere to put it.
+char scratch[Line::kMaxRoom];
 
 // The decimal text of 0 to 999, padded to 4 chars, with its length last.
 struct SmallNumbers {
@@ -26,7 +73,49 @@ struct SmallNumbers {
 };
 constexpr SmallNumbers kSmall;
 
+/**
+ * Writes m (at least 1e6) as the default floating-point form writes it: six
+ * significant digits, rounded half to even as printf rounds an exact value,
+ * trailing zeros dropped, then the exponent (1e+06, 1.23457e+06).
+ */
+char* putExponentForm(char* p, std::uint64_t m) {
+    int exponent = 0;
+    std::uint64_t scale = 1;  // 10^(exponent - 5): the part that rounding drops
+    for (std::uint64_t t = m; t >= 10; t /= 10) ++exponent;
+    for (int i = 5; i < exponent; ++i) scale *= 10;
+    std::uint64_t q = m / scale;
+    const std::uint64_t r = m % scale, half = scale / 2;
+    if (r > half || (r == half && (q & 1) != 0)) ++q;
+    if (q == 1000000) {  // 9999995 rounds up to 1e+07
+        q = 100000;
+        ++exponent;
+    }
+    char digits[6];
+    for (int i = 5; i >= 0; --i, q /= 10) digits[i] = static_cast<char>('0' + q % 10);
+    int last = 5;
+    while (last > 0 && digits[last] == '0') --last;
+    *p++ = digits[0];
+    if (last > 0) {
+        *p++ = '.';
+        p = std::copy(digits + 1, digits + last + 1, p);
+    }
+    *p++ = 'e';
+    *p++ = '+';
+    if (exponent < 10) *p++ = '0';
+    return std::to_chars(p, p + 3, exponent).ptr;
+}
+
 }  // namespace
+
+void setSink(Sink* s) {
+    sink = s != nullptr ? s : &standardOutput;
+    failed_ = Failure::none;
+    writeErrno_ = 0;
+}
+
+Failure failure() { return failed_; }
+
+int writeErrno() { return writeErrno_; }
 
 char* putInt(char* first, int v) {
     // Vertex IDs and weights are mostly below a thousand: their text is
@@ -40,47 +129,75 @@ char* putInt(char* first, int v) {
 }
 
 char* putWeight(char* first, double w) {
-    // A whole number below a million in magnitude reads the same in the
-    // default form as in decimal (the form switches to an exponent at 1e+06),
-    // and every weight typed into the program is a whole number. Negative
-    // zero is left to to_chars, which keeps its sign as the stream does.
-    if (w > -1e6 && w < 1e6 && w == static_cast<double>(static_cast<int>(w)) &&
-        !(w == 0 && std::signbit(w)))
-        return putInt(first, static_cast<int>(w));
-    // The general format with precision 6 is the text of the stream's
-    // default floating-point notation (printf's %g), without its locale
-    // and formatting overhead.
+    // Every weight typed into the program is a whole number. Below a
+    // million in magnitude it reads the same in the default form as in
+    // decimal; from a million on, the default form is an exponent form that
+    // integer code can write exactly, since the double holds the whole
+    // number exactly. Negative zero, fractions and huge values are left to
+    // to_chars, whose general format with precision 6 is the stream's
+    // default notation (printf's %g) without its locale and overhead.
+    const bool whole = w > -1e18 && w < 1e18 && w == std::trunc(w) && !(w == 0 && std::signbit(w));
+    if (whole && w > -1e6 && w < 1e6) return putInt(first, static_cast<int>(w));
+    if (whole) {
+        const auto v = static_cast<std::int64_t>(w);
+        if (v < 0) *first++ = '-';
+        return putExponentForm(first, static_cast<std::uint64_t>(v < 0 ? -v : v));
+    }
     return std::to_chars(first, first + kNumberRoom, w, std::chars_format::general, 6).ptr;
 }
 
-char* Line::room(std::size_t n) {
-    if (buf.size() < size + n) buf.resize(2 * (size + n));
-    return buf.data() + size;
+char* putPointer(char* first, const void* p) {
+    *first++ = '0';
+    *first++ = 'x';
+    return std::to_chars(first, first + kNumberRoom - 2, reinterpret_cast<std::uintptr_t>(p), 16).ptr;
 }
 
-void Line::commit(const char* end) { size = static_cast<std::size_t>(end - buf.data()); }
+char* Line::room(std::size_t n) {
+    if (!lost && buf.size() < size + n) {
+        try {
+            buf.resize(2 * (size + n));
+        } catch (const std::bad_alloc&) {
+            lost = true;
+            if (failed_ == Failure::none) failed_ = Failure::memory;
+        }
+    }
+    return lost ? scratch : buf.data() + size;
+}
+
+void Line::commit(const char* end) {
+    if (!lost) size = static_cast<std::size_t>(end - buf.data());
+}
 
 void Line::append(const char* text) {
-    const std::size_t n = std::strlen(text);
-    std::copy_n(text, n, room(n));  // room(0) may be null, which memcpy must not get
-    size += n;
+    for (std::size_t n = std::strlen(text); n > 0;) {  // in pieces that room can give
+        const std::size_t piece = std::min(n, kMaxRoom);
+        commit(std::copy_n(text, piece, room(piece)));
+        text += piece;
+        n -= piece;
+    }
 }
 
 void Line::appendInt(int v) { commit(putInt(room(kNumberRoom), v)); }
 
 void Line::end() {
-    *room(1) = '\n';
-    // Straight to the stream's buffer: one piece, then one flush.
-    std::streambuf* out = std::cout.rdbuf();
-    out->sputn(buf.data(), static_cast<std::streamsize>(size + 1));
-    out->pubsync();
+    char* p = room(1);
+    *p = '\n';
+    commit(p + 1);
+    send();
+}
+
+void Line::send() {
+    if (!lost) sendText(buf.data(), size);
     size = 0;
+    lost = false;
 }
 
 void writeLine(const char* text) {
-    Line line;
+    static Line line;  // one buffer for all of them
     line.append(text);
     line.end();
 }
+
+void writeText(const char* text) { sendText(text, std::strlen(text)); }
 
 }  // namespace textout

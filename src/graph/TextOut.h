@@ -1,17 +1,42 @@
 #ifndef TEXT_OUT_H
 #define TEXT_OUT_H
 
-// The program's output path, for the graph and the dialogue alike. Each line is built in a Line, with numbers
-// formatted in place, and goes to standard output's buffer with its newline
-// in one piece, followed by one flush: every line end is a newline and a
-// flush, so a line leaves in one write(2) unless it outgrows stdio's buffer.
+// The program's one output path, for the graph and the dialogue alike.
+//
+// Each line is built in a Line, with numbers formatted in place, and leaves
+// with its newline in one write(2) straight from the line's buffer: every
+// line end is a newline and a flush, and no line is ever split. Prompts,
+// which end without a newline, take the same path.
+//
+// The first write that fails is remembered and ends all output: later
+// writes do nothing, and failed() tells the dialogue to stop reading and
+// end the run. Running out of memory while a line grows does the same.
 
 #include <cstddef>
 #include <vector>
 
 namespace textout {
 
-/** Room that putInt or putWeight may need for one number. */
+/** Where finished text goes: standard output, unless a test or the fuzz harness sets its own. */
+class Sink {
+public:
+    virtual ~Sink() = default;
+    /** Writes all n chars, or fails: returns 0, or the errno value of the failure. */
+    virtual int write(const char* text, std::size_t n) = 0;
+};
+
+/** Sends all output to sink (null: standard output again) and forgets any earlier failure. */
+void setSink(Sink* sink);
+
+enum class Failure { none, write, memory };
+
+/** The failure that ended output, if any. */
+Failure failure();
+/** The errno value of a write failure (0 otherwise). */
+int writeErrno();
+inline bool failed() { return failure() != Failure::none; }
+
+/** Room that putInt, putWeight or putPointer may need for one number. */
 constexpr std::size_t kNumberRoom = 24;
 
 /** Writes v in decimal at first, which has kNumberRoom chars of room; returns the end. */
@@ -23,10 +48,16 @@ char* putInt(char* first, int v);
  */
 char* putWeight(char* first, double w);
 
+/** Writes p as the stream writes a pointer (0x55d0c3a1e2b0) at first; returns the end. */
+char* putPointer(char* first, const void* p);
+
 /** One line of output being built; its storage is kept from line to line. */
 class Line {
 public:
-    /** Returns room for n more chars at the end of the line; commit what was written. */
+    /** The most room one call may ask for. */
+    static constexpr std::size_t kMaxRoom = 256;
+
+    /** Returns room for n (at most kMaxRoom) more chars at the end of the line; commit what was written. */
     char* room(std::size_t n);
     /** Makes the text up to end, written into room, part of the line. */
     void commit(const char* end);
@@ -34,16 +65,22 @@ public:
     void append(const char* text);
     void appendInt(int v);
 
-    /** Writes the line and a newline to standard output, flushes it, and empties the line. */
+    /** Writes the line and a newline, and empties the line. */
     void end();
+    /** Writes the line as it is, without a newline (a prompt), and empties the line. */
+    void send();
 
 private:
     std::vector<char> buf;
     std::size_t size = 0;
+    bool lost = false;  // the buffer could not grow: this line is dropped
 };
 
-/** Writes text and a newline to standard output in one piece, then flushes it. */
+/** Writes text and a newline in one piece. */
 void writeLine(const char* text);
+
+/** Writes text as it is, with no newline (a prompt). */
+void writeText(const char* text);
 
 }  // namespace textout
 

@@ -1,0 +1,133 @@
+// What the graph and the output path do when memory runs out. This test
+// program replaces the global operator new so that a chosen allocation
+// fails, and counts the blocks still alive, so that every path can be shown
+// to fail softly and to leak nothing.
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "graph/EdgeWeightedGraph.h"
+#include "graph/TextOut.h"
+
+namespace {
+
+long live = 0;         // blocks allocated and not yet freed
+int failIn = -1;       // allocations that succeed before one fails; -1: none fails
+bool failAll = false;  // every allocation fails
+
+void* allocate(std::size_t n) {
+    if (failAll) return nullptr;
+    if (failIn == 0) {
+        failIn = -1;
+        return nullptr;
+    }
+    if (failIn > 0) --failIn;
+    void* p = std::malloc(n != 0 ? n : 1);
+    if (p != nullptr) ++live;
+    return p;
+}
+
+void release(void* p) {
+    if (p == nullptr) return;
+    --live;
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (void* p = allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+
+namespace {
+
+class StringSink : public textout::Sink {
+public:
+    std::string text;
+    int write(const char* p, std::size_t n) override {
+        text.append(p, n);
+        return 0;
+    }
+};
+
+// Sends textout's output to a string for the test's lifetime.
+class OutOfMemory : public ::testing::Test {
+protected:
+    StringSink sink;
+    long start = 0;
+    void SetUp() override {
+        textout::setSink(&sink);
+        textout::writeLine("");  // its buffer lives as long as the program
+        sink.text.clear();
+        sink.text.reserve(1 << 16);  // so that what is written allocates nothing
+        start = live;
+    }
+    void TearDown() override {
+        failIn = -1;
+        failAll = false;
+        textout::setSink(nullptr);
+    }
+};
+
+TEST_F(OutOfMemory, UndirectedEdgeWithoutRoomForItsSecondRecordIsNotAdded) {
+    {
+        EdgeWeightedGraph g(3, false);
+        g.addEdge(new Edge(0, 1, 5));
+        sink.text.clear();
+        const long before = live;
+
+        Edge* e = new Edge(1, 2, 7);
+        failIn = 0;  // its second record
+        g.addEdge(e);
+
+        EXPECT_EQ(sink.text, "addEdge: not enough memory for (1,2:7). Not added.\n");
+        EXPECT_EQ(live, before);  // the record handed over was released
+        EXPECT_EQ(g.edgeCount(), 1);
+        EXPECT_EQ(g.getAllEdges()->nextAll, nullptr);
+        EXPECT_EQ(g.degree(1), 1);
+        EXPECT_EQ(g.degree(2), 0);
+
+        sink.text.clear();
+        g.printAllEdges();  // still whole and printable
+        EXPECT_EQ(sink.text.substr(0, 40), "\nprintAllEdges():  Unique Edges\n(0,1:5)\n");
+    }
+    EXPECT_EQ(live, start);
+}
+
+TEST_F(OutOfMemory, LineThatCannotGrowEndsAllOutput) {
+    {
+        textout::Line line;
+        line.append("0->");
+        line.end();
+        ASSERT_EQ(sink.text, "0->\n");
+
+        failAll = true;
+        for (int k = 0; k < 1000; ++k) line.commit(Edge(k, k, k).putText(line.room(Edge::kTextRoom)));
+        line.end();
+        failAll = false;
+
+        EXPECT_EQ(textout::failure(), textout::Failure::memory);
+        textout::writeLine("after");
+        EXPECT_EQ(sink.text, "0->\n");  // the lost line and everything after it are dropped
+    }
+    EXPECT_EQ(live, start);
+}
+
+TEST_F(OutOfMemory, GraphWhoseHeadsCannotBeAllocatedThrowsAndLeaksNothing) {
+    failIn = 0;
+    EXPECT_THROW(EdgeWeightedGraph(10, true), std::bad_alloc);
+    EXPECT_EQ(live, start);
+}
+
+}  // namespace
