@@ -1,0 +1,45 @@
+// The two listings the program prints after every edge, in its own text:
+// one line per vertex with its adjacency chain, and one line per record of
+// the all-edges chain, newest first. Each record's text is an element with
+// data-record and data-state, so hovering it highlights the same record
+// everywhere, and its title says what became of it in the program's words.
+import { printG } from './weight.js';
+
+// A record as the program prints it: (a,b:weight).
+export const recordText = (r) => `(${r.a},${r.b}:${printG(Number(r.w))})`;
+
+// The program's lines, as strings.
+export const adjacencyLines = (store) =>
+  store.chains.map((chain, k) => `${k}->${chain.map((e) => recordText(e.record)).join('')}`);
+export const allEdgesLines = (store) => store.allEdges.map(recordText);
+
+// What became of record #i, for a title: a first line, then the program's lines.
+export const fateText = (fate) => [`#${fate.record.i} ${fate.state}`, ...fate.reasons].join('\n');
+
+function entry(store, record, second) {
+  const fate = store.fates[record.i - 1];
+  const span = document.createElement('span');
+  span.className = 'entry';
+  span.dataset.record = record.i;
+  span.dataset.state = fate.state;
+  if (second) span.dataset.second = '';
+  span.tabIndex = 0;
+  span.title = fateText(fate);
+  span.textContent = recordText(record);
+  return span;
+}
+
+// One line: its parts, then a newline, so the listing's text is exactly
+// what the program printed.
+function line(parts) {
+  const span = document.createElement('span');
+  span.className = 'line';
+  span.append(...parts, '\n');
+  return span;
+}
+
+export function renderListings(store, adjacencyEl, allEdgesEl) {
+  adjacencyEl.replaceChildren(...store.chains.map((chain, k) =>
+    line([`${k}->`, ...chain.map((e) => entry(store, e.record, e.second))])));
+  allEdgesEl.replaceChildren(...store.allEdges.map((record) => line([entry(store, record, false)])));
+}

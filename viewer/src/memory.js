@@ -1,0 +1,173 @@
+// The memory view: the records the program holds and the pointers between
+// them, as it has them after the shown step.
+//
+//   adj[k] ─→ [∕|#1 (0,1:5)|•]──nextAdj──→ [•|#3 (0,2:3)|∕]
+//
+// One row per vertex, with its head adj[k] on the left and its chain's
+// records to the right; a top row holds the records that are on no chain,
+// and the allEdges head on the far right. Records sit in columns by their
+// number, oldest on the left, so each nextAll pointer (left strip, upper
+// dot) runs to the neighbouring column, and each nextAdj pointer (right
+// strip, lower dot) runs along its row. A slash in a strip is a null link.
+// A refused second record is freed by the program, so it has no box.
+import { recordText } from './listings.js';
+
+export const MAX_VERTICES = 30;
+export const MAX_RECORDS = 60;
+
+const SVG = 'http://www.w3.org/2000/svg';
+const H = 38;            // box height
+const PITCH = 52;        // row to row
+const STRIP = 12;        // pointer strip at each end of a box
+const GAP = 36;          // between columns
+const CHAR = 7.2;        // width of a character at the view's font size
+const HEAD_W = 76;
+const PAD = 8;
+const UPPER = 0.3 * H;   // nextAll leaves and arrives here
+const LOWER = 0.7 * H;   // nextAdj and the heads leave and arrive here
+
+// ---- layout (no DOM) ----------------------------------------------------
+
+// Places every held record: { record, second, row, x, y, w }. Row 0 is
+// "on no chain", row k + 1 is vertex k's chain.
+export function layout(store) {
+  const rowOf = new Map();   // "i" or "i'" -> row
+  store.chains.forEach((chain, k) => chain.forEach((e) => rowOf.set(e.record.i + (e.second ? "'" : ''), k + 1)));
+  const typed = [...store.allEdges].reverse();
+  const boxes = [];
+  let x = PAD + HEAD_W + GAP;
+  for (const record of typed) {
+    const label = recordText(record);
+    const w = 2 * STRIP + 12 + CHAR * Math.max(label.length, `#${record.i} second`.length);
+    const fate = store.fates[record.i - 1];
+    boxes.push({ record, second: false, row: rowOf.get(String(record.i)) ?? 0, x, w, label, fate });
+    if (rowOf.has(`${record.i}'`)) boxes.push({ record, second: true, row: rowOf.get(`${record.i}'`), x, w, label, fate });
+    x += w + GAP;
+  }
+  for (const b of boxes) b.y = PAD + b.row * PITCH;
+  return { boxes, width: x + HEAD_W + PAD, height: PAD * 2 + store.chains.length * PITCH + H, allHeadX: x };
+}
+
+// A path from (x1, y1) leaving in direction d1 (+1 right, -1 left) to
+// (x2, y2) arriving in direction d2; straight when both are on one line.
+function curve(x1, y1, d1, x2, y2, d2) {
+  const c = Math.min(GAP, Math.abs(x2 - x1) / 2);
+  return `M${x1},${y1} C${x1 + d1 * c},${y1} ${x2 - d2 * c},${y2} ${x2},${y2}`;
+}
+
+// Every pointer: { kind, record, second, d }.
+export function pointers(store, placed) {
+  const at = new Map(placed.boxes.map((b) => [b.record.i + (b.second ? "'" : ''), b]));
+  const box = (e) => at.get(e.record.i + (e.second ? "'" : ''));
+  const out = [];
+  const all = store.allEdges.map((record) => at.get(String(record.i)));
+  all.slice(0, -1).forEach((from, j) => {
+    const to = all[j + 1];
+    out.push({ kind: 'next-all', from, d: curve(from.x + STRIP / 2, from.y + UPPER, -1, to.x + to.w, to.y + UPPER, -1) });
+  });
+  store.chains.forEach((chain, k) => {
+    chain.slice(0, -1).forEach((e, j) => {
+      const from = box(e), to = box(chain[j + 1]);
+      out.push({ kind: 'next-adj', from, d: curve(from.x + from.w - STRIP / 2, from.y + LOWER, 1, to.x, to.y + LOWER, 1) });
+    });
+    if (chain.length) {
+      const to = box(chain[0]), y = PAD + (k + 1) * PITCH + LOWER;
+      out.push({ kind: 'head', vertex: k, to, d: curve(PAD + HEAD_W - STRIP / 2, y, 1, to.x, to.y + LOWER, 1) });
+    }
+  });
+  if (all.length) {
+    const to = all[0];
+    out.push({ kind: 'head', vertex: 'all', to,
+               d: curve(placed.allHeadX + STRIP / 2, PAD + UPPER, -1, to.x + to.w, to.y + UPPER, -1) });
+  }
+  return out;
+}
+
+// ---- drawing --------------------------------------------------------------
+
+function el(name, attrs = {}, ...children) {
+  const node = document.createElementNS(SVG, name);
+  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
+  node.append(...children);
+  return node;
+}
+
+const text = (x, y, s, cls) => el('text', { x, y, class: cls }, s);
+const nullSlash = (x, y) => el('path', { class: 'null', d: `M${x + 2},${y + H - 4} L${x + STRIP - 2},${y + 4}` });
+const dot = (x, y) => el('circle', { class: 'dot', cx: x, cy: y, r: 2.5 });
+
+// A link field: a dot where a pointer leaves, a slash when it is null.
+const field = (x, y, dy, linked) => (linked ? dot(x + STRIP / 2, y + dy) : nullSlash(x, y));
+
+function recordBox(b, links) {
+  const { x, y, w, record } = b;
+  const g = el('g', { class: 'box', 'data-box': '', 'data-record': record.i, 'data-state': b.fate.state, tabindex: 0 });
+  if (b.second) g.setAttribute('data-second', '');
+  const about = b.second ? `second record of #${record.i}, on vertex ${record.b}'s chain`
+                         : `record #${record.i}: ${b.fate.state}`;
+  g.append(
+    el('title', {}, [about, ...(b.second ? [] : b.fate.reasons)].join('\n')),
+    el('rect', { x, y, width: w, height: H, rx: 3 }),
+    el('path', { class: 'strip', d: `M${x + STRIP},${y} V${y + H} M${x + w - STRIP},${y} V${y + H}` }),
+    text(x + STRIP + 6, y + 15, `#${record.i}${b.second ? ' second' : ''}`, 'number'),
+    text(x + STRIP + 6, y + 31, b.label, 'record'),
+    field(x, y, UPPER, links.nextAll),
+    field(x + w - STRIP, y, LOWER, links.nextAdj),
+  );
+  return g;
+}
+
+function headCell(k, x, y, label, linked, strip) {
+  const g = el('g', { class: 'head' });
+  if (k === 'all') g.setAttribute('data-all-edges-head', '');
+  else g.setAttribute('data-head', k);
+  const sx = strip === 'right' ? x + HEAD_W - STRIP : x;
+  g.append(
+    el('rect', { x, y, width: HEAD_W, height: H, rx: 3 }),
+    el('path', { class: 'strip', d: `M${strip === 'right' ? sx : sx + STRIP},${y} V${y + H}` }),
+    text(strip === 'right' ? x + 6 : x + STRIP + 6, y + 24, label, 'name'),
+    field(sx, y, strip === 'right' ? LOWER : UPPER, linked),
+  );
+  return g;
+}
+
+function arrow(p) {
+  const attrs = { class: `pointer ${p.kind}`, d: p.d, 'marker-end': `url(#memory-${p.kind === 'next-all' ? 'all' : 'adj'}-arrow)` };
+  if (p.kind === 'next-all') attrs['data-next-all'] = '';
+  if (p.kind === 'next-adj') attrs['data-next-adj'] = '';
+  if (p.kind === 'head') attrs['data-head-pointer'] = p.vertex;
+  const record = p.kind === 'head' ? p.to.record : p.from.record;
+  attrs['data-record'] = record.i;
+  return el('path', attrs);
+}
+
+const marker = (id) => el('marker', { id, viewBox: '0 0 10 10', refX: 9, refY: 5, markerWidth: 7, markerHeight: 7, orient: 'auto' },
+  el('path', { d: 'M0,0 L10,5 L0,10 z' }));
+
+// Draws the memory view of store into container, or says why it does not.
+export function renderMemory(store, total, container) {
+  if (store.count > MAX_VERTICES || total > MAX_RECORDS) {
+    const p = document.createElement('p');
+    p.className = 'too-large';
+    p.textContent = `The memory view is drawn for graphs of up to ${MAX_VERTICES} vertices and ${MAX_RECORDS} records; ` +
+      `this one has ${store.count} vertices and ${total} records. The listings show its chains.`;
+    container.replaceChildren(p);
+    return;
+  }
+  const placed = layout(store);
+  const ptrs = pointers(store, placed);
+  const leaves = new Set(ptrs.filter((p) => p.from).map((p) => `${p.kind} ${p.from.record.i}${p.from.second ? "'" : ''}`));
+  const svg = el('svg', { class: 'memory', width: placed.width, height: placed.height,
+                          viewBox: `0 0 ${placed.width} ${placed.height}`, role: 'img',
+                          'aria-label': 'The records the program holds and their links' },
+    el('defs', {}, marker('memory-all-arrow'), marker('memory-adj-arrow')));
+  svg.append(text(PAD, PAD + 24, 'no chain', 'name'));
+  svg.append(headCell('all', placed.allHeadX, PAD, 'allEdges', store.allEdges.length > 0, 'left'));
+  store.chains.forEach((chain, k) => svg.append(headCell(k, PAD, PAD + (k + 1) * PITCH, `adj[${k}]`, chain.length > 0, 'right')));
+  for (const b of placed.boxes) {
+    const id = `${b.record.i}${b.second ? "'" : ''}`;
+    svg.append(recordBox(b, { nextAll: leaves.has(`next-all ${id}`), nextAdj: leaves.has(`next-adj ${id}`) }));
+  }
+  for (const p of ptrs) svg.append(arrow(p));
+  container.replaceChildren(svg);
+}

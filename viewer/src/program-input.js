@@ -1,0 +1,58 @@
+// Turns the graph as shown back into what a person types into the program:
+// the vertex count, the reply to "directed?", one triple per record oldest
+// first, and the negative triple that ends the run. Fed to the program
+// (edge-weighted-graph < graph.txt), it prints the same link again.
+
+const INT_MIN = -2147483648;
+const INT_MAX = 2147483647;
+const isInt = (x) => Number.isInteger(x) && x >= INT_MIN && x <= INT_MAX;
+
+// The program reads integer weights only. A weight it printed in exponent
+// form (1.23457e+06) is the value of some integer (1234570) that it prints
+// the same way; a fractional one, or one beyond an int, it cannot have printed.
+function whyNot(record) {
+  if (record.a < 0 || record.b < 0) {
+    return `record #${record.i} (${record.a},${record.b}) has a negative vertex id, which ends the program's run`;
+  }
+  if (!isInt(record.a) || !isInt(record.b)) {
+    return `record #${record.i} has a vertex id beyond what the program reads (an int)`;
+  }
+  const w = Number(record.w);
+  if (!Number.isInteger(w)) return `record #${record.i} has weight ${record.w}, and the program reads whole numbers only`;
+  if (!isInt(w)) return `record #${record.i} has weight ${record.w}, beyond what the program reads (an int)`;
+  return null;
+}
+
+// Returns { text } for the first `step` records, or { reason } when the
+// program cannot rebuild them.
+export function programInput({ directed, count, records }, step = records.length) {
+  const typed = records.slice(0, step);
+  for (const record of typed) {
+    const reason = whyNot(record);
+    if (reason) return { reason: `Cannot be typed into the program: ${reason}.` };
+  }
+  const lines = [String(count), directed ? 'y' : 'n'];
+  for (const r of typed) lines.push(`${r.a} ${r.b} ${Number(r.w)}`);
+  lines.push('-1 -1 -1');
+  return { text: `${lines.join('\n')}\n` };
+}
+
+// Sets up the button: enabled with a download of the text, or disabled
+// with the reason in its title and in the note beside it.
+export function renderProgramInput(graph, step, button, note) {
+  const input = programInput(graph, step);
+  button.disabled = Boolean(input.reason);
+  button.title = input.reason || 'Save a file to feed the program: edge-weighted-graph < graph.txt';
+  note.textContent = input.reason || '';
+  note.hidden = !input.reason;
+  button.onclick = input.reason ? null : () => download('graph.txt', input.text);
+}
+
+function download(name, text) {
+  const url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  a.click();
+  setTimeout(() => URL.revokeObjectURL(url), 0);
+}

@@ -1,0 +1,45 @@
+// The step control: a slider from 0 (no record typed yet) to the number of
+// records, with back and forward buttons and the arrow keys. It calls
+// show(step) whenever the step changes.
+
+// Sets the control for a graph of n records and shows the last step.
+export function setSteps(controls, n) {
+  const { slider } = controls;
+  slider.min = 0;
+  slider.max = n;
+  slider.value = n;
+  update(controls);
+}
+
+function update({ slider, back, forward, label }) {
+  const step = Number(slider.value), n = Number(slider.max);
+  back.disabled = step <= 0;
+  forward.disabled = step >= n;
+  label.textContent = `after record ${step} of ${n}`;
+}
+
+// Wires the controls once; show(step) is called on every change.
+export function wireSteps(controls, show) {
+  const { slider, back, forward } = controls;
+  const go = (step) => {
+    const clamped = Math.max(0, Math.min(Number(slider.max), step));
+    if (clamped === Number(slider.value)) return;
+    slider.value = clamped;
+    changed();
+  };
+  const changed = () => { update(controls); show(Number(slider.value)); };
+  slider.addEventListener('input', changed);
+  back.addEventListener('click', () => go(Number(slider.value) - 1));
+  forward.addEventListener('click', () => go(Number(slider.value) + 1));
+  // Arrow keys step anywhere on the page but in a text box, and on the
+  // slider itself, which steps on its own.
+  document.addEventListener('keydown', (ev) => {
+    const t = ev.target;
+    if (t === slider || t.closest?.('textarea, input, select, [contenteditable]')) return;
+    if (ev.altKey || ev.ctrlKey || ev.metaKey) return;
+    const by = { ArrowLeft: -1, ArrowRight: 1 }[ev.key];
+    if (!by) return;
+    ev.preventDefault();
+    go(Number(slider.value) + by);
+  });
+}
