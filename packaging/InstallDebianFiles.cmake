@@ -2,6 +2,14 @@
 # adds the files only a Debian package carries, the machine-readable
 # copyright file, the compressed changelog and the lintian overrides.
 
+# The program's --help names the viewer page by the prefix the build was
+# configured with; a package installing elsewhere would point it at nothing.
+if(NOT CPACK_EWG_CONFIGURED_PREFIX STREQUAL CPACK_PACKAGING_INSTALL_PREFIX)
+    message(FATAL_ERROR "This build is configured for ${CPACK_EWG_CONFIGURED_PREFIX}, "
+        "the package installs to ${CPACK_PACKAGING_INSTALL_PREFIX}: make the package from a "
+        "build configured with -DCMAKE_INSTALL_PREFIX=${CPACK_PACKAGING_INSTALL_PREFIX}")
+endif()
+
 set(source "${CPACK_EWG_PACKAGING_DIR}")
 set(work "${CPACK_EWG_WORK_DIR}")
 set(prefix "${CPACK_PACKAGING_INSTALL_PREFIX}")

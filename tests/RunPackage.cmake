@@ -1,9 +1,13 @@
-# Installs the project to a prefix of its own and checks that the manual page
-# names the viewer page there; then builds the Debian package, checks what it
-# holds, runs lintian on it and the packaged program on one transcript case.
+# Installs the build to a prefix of its own and checks that the manual page
+# names the viewer page there. Then makes the Debian package from a build
+# configured for /usr (the given one if it is, else one made in WORK_DIR;
+# packaging any other must fail), checks what the package holds, runs lintian
+# on it and the packaged program on one transcript case.
 #
-#   cmake -DBUILD_DIR=<build> -DWORK_DIR=<scratch> -DCASE=<dir>/<name>
-#         -DVIEWER_URL=<url> -DRUN_TRANSCRIPT=<RunTranscript.cmake> -P RunPackage.cmake
+#   cmake -DSOURCE_DIR=<source> -DBUILD_DIR=<build> -DBUILD_PREFIX=<its CMAKE_INSTALL_PREFIX>
+#         -DBUILD_TYPE=<its CMAKE_BUILD_TYPE> -DCXX=<its compiler> -DWORK_DIR=<scratch>
+#         -DCASE=<dir>/<name> -DVIEWER_URL=<url> -DRUN_TRANSCRIPT=<RunTranscript.cmake>
+#         -P RunPackage.cmake
 #
 # Exits with 77 (skipped) where dpkg-deb is not installed, and after all the
 # other checks where lintian is not.
@@ -43,7 +47,23 @@ if(NOT DPKG_DEB)
     cmake_language(EXIT 77)
 endif()
 
-run(${CMAKE_CPACK_COMMAND} -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}")
+set(deb_build "${BUILD_DIR}")
+if(NOT BUILD_PREFIX STREQUAL "/usr")
+    execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config "${BUILD_DIR}/CPackConfig.cmake"
+            -B "${WORK_DIR}/refused"
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(status STREQUAL "0" OR NOT out MATCHES "configured with -DCMAKE_INSTALL_PREFIX=/usr")
+        message(FATAL_ERROR "packaging a build configured for ${BUILD_PREFIX} must fail, "
+            "naming the prefix to configure:\n${out}")
+    endif()
+    set(deb_build "${WORK_DIR}/build")
+    run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${deb_build}" -DCMAKE_INSTALL_PREFIX=/usr
+        -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX} -DBUILD_TESTING=OFF
+        -DGRAPH_VIEWER_URL=${VIEWER_URL})
+    run(${CMAKE_COMMAND} --build "${deb_build}")
+endif()
+
+run(${CMAKE_CPACK_COMMAND} -G DEB --config "${deb_build}/CPackConfig.cmake" -B "${WORK_DIR}")
 file(GLOB debs "${WORK_DIR}/*.deb")
 list(LENGTH debs count)
 if(NOT count EQUAL 1)
@@ -71,21 +91,27 @@ if(NOT out MATCHES "Depends: .*libc6 \\(>= [0-9.]+\\)")
 endif()
 
 run(${DPKG_DEB} -x ${debs} "${WORK_DIR}/root")
+set(program "${WORK_DIR}/root/usr/bin/edge-weighted-graph")
 expect_man_page("${WORK_DIR}/root/usr" "/usr")
-run(${CMAKE_COMMAND} -DPROGRAM=${WORK_DIR}/root/usr/bin/edge-weighted-graph -DCASE=${CASE}
-    -DVIEWER_URL=${VIEWER_URL} -P ${RUN_TRANSCRIPT})
+run(${program} --help)
+string(FIND "${out}" "/usr/share/edge-weighted-graph/index.html" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the packaged program's --help does not name the packaged viewer page:\n${out}")
+endif()
+run(${CMAKE_COMMAND} -DPROGRAM=${program} -DCASE=${CASE} -DVIEWER_URL=${VIEWER_URL} -P ${RUN_TRANSCRIPT})
 
 find_program(LINTIAN lintian)
 if(NOT LINTIAN)
     message("lintian not found: the package's lintian check skipped")
     cmake_language(EXIT 77)
 endif()
-# Any error or warning fails; the package's own overrides apply. Lintian's
-# note that it runs as root (as in CI) is not a finding.
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning --info ${debs}
+# Any error or warning fails, and so does any of lintian's hardening tags,
+# which it reports as information only; the package's own overrides apply.
+# Lintian's note that it runs as root (as in CI) is not a finding.
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info ${debs}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 string(REPLACE "running with root privileges is not recommended!\n" "" out "${out}")
 message("lintian:\n${out}")
-if(NOT status STREQUAL "0")
-    message(FATAL_ERROR "lintian failed (${status}) on ${debs}")
+if(NOT status STREQUAL "0" OR out MATCHES "(^|\n)I: [^\n]* hardening-")
+    message(FATAL_ERROR "lintian finds fault (${status}) with ${debs}")
 endif()
