@@ -73,36 +73,88 @@ struct SmallNumbers {
 };
 constexpr SmallNumbers kSmall;
 
+// The two digits of 00 to 99.
+struct DigitPairs {
+    char text[100][2];
+    constexpr DigitPairs() : text() {
+        for (int v = 0; v < 100; ++v) {
+            text[v][0] = static_cast<char>('0' + v / 10);
+            text[v][1] = static_cast<char>('0' + v % 10);
+        }
+    }
+};
+constexpr DigitPairs kPairs;
+
+constexpr std::uint64_t kPowersOf10[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000};
+
 /**
- * Writes m (at least 1e6) as the default floating-point form writes it: six
- * significant digits, rounded half to even as printf rounds an exact value,
- * trailing zeros dropped, then the exponent (1e+06, 1.23457e+06).
+ * Writes m (from 1e6 up to 1e18) as the default floating-point form writes
+ * it: six significant digits, rounded half to even as printf rounds an exact
+ * value, trailing zeros dropped, then the exponent (1e+06, 1.23457e+06).
  */
 char* putExponentForm(char* p, std::uint64_t m) {
-    int exponent = 0;
-    std::uint64_t scale = 1;  // 10^(exponent - 5): the part that rounding drops
-    for (std::uint64_t t = m; t >= 10; t /= 10) ++exponent;
-    for (int i = 5; i < exponent; ++i) scale *= 10;
-    std::uint64_t q = m / scale;
-    const std::uint64_t r = m % scale, half = scale / 2;
+    int exponent = 6;
+    while (m >= kPowersOf10[exponent + 1]) ++exponent;
+    // The digits that rounding drops. Every weight the dialogue makes fits
+    // in 32 bits, where a division by a constant is a multiplication.
+    std::uint64_t q;
+    std::uint64_t r;
+    const std::uint64_t scale = kPowersOf10[exponent - 5];
+    if (m <= UINT32_MAX) {
+        const auto m32 = static_cast<std::uint32_t>(m);
+        std::uint32_t q32;
+        switch (exponent) {
+            case 6: q32 = m32 / 10; break;
+            case 7: q32 = m32 / 100; break;
+            case 8: q32 = m32 / 1000; break;
+            default: q32 = m32 / 10000; break;  // 9: the largest a uint32_t reaches
+        }
+        q = q32;
+        r = m32 - q32 * static_cast<std::uint32_t>(scale);
+    } else {
+        q = m / scale;
+        r = m % scale;
+    }
+    const std::uint64_t half = scale / 2;
     if (r > half || (r == half && (q & 1) != 0)) ++q;
     if (q == 1000000) {  // 9999995 rounds up to 1e+07
         q = 100000;
         ++exponent;
     }
-    char digits[6];
-    for (int i = 5; i >= 0; --i, q /= 10) digits[i] = static_cast<char>('0' + q % 10);
-    int last = 5;
-    while (last > 0 && digits[last] == '0') --last;
-    *p++ = digits[0];
-    if (last > 0) {
-        *p++ = '.';
-        p = std::copy(digits + 1, digits + last + 1, p);
-    }
+    // Six digits as d.ddddd, then the trailing zeros (and a bare point) cut off.
+    const auto six = static_cast<std::uint32_t>(q);
+    const char* high = kPairs.text[six / 10000];
+    const char* middle = kPairs.text[six / 100 % 100];
+    const char* low = kPairs.text[six % 100];
+    const char digits[7] = {high[0], '.', high[1], middle[0], middle[1], low[0], low[1]};
+    int length = 7;
+    while (length > 2 && digits[length - 1] == '0') --length;
+    if (length == 2) length = 1;
+    for (int i = 0; i < 7; ++i) p[i] = digits[i];  // room for all seven, kept or not
+    p += length;
     *p++ = 'e';
     *p++ = '+';
-    if (exponent < 10) *p++ = '0';
-    return std::to_chars(p, p + 3, exponent).ptr;
+    *p++ = static_cast<char>('0' + exponent / 10);
+    *p++ = static_cast<char>('0' + exponent % 10);
+    return p;
 }
 
 }  // namespace
@@ -136,12 +188,15 @@ char* putWeight(char* first, double w) {
     // number exactly. Negative zero, fractions and huge values are left to
     // to_chars, whose general format with precision 6 is the stream's
     // default notation (printf's %g) without its locale and overhead.
-    const bool whole = w > -1e18 && w < 1e18 && w == std::trunc(w) && !(w == 0 && std::signbit(w));
-    if (whole && w > -1e6 && w < 1e6) return putInt(first, static_cast<int>(w));
-    if (whole) {
+    if (w > -1e6 && w < 1e6) {
+        const int v = static_cast<int>(w);
+        if (v == w && (v != 0 || !std::signbit(w))) return putInt(first, v);
+    } else if (w > -1e18 && w < 1e18) {
         const auto v = static_cast<std::int64_t>(w);
-        if (v < 0) *first++ = '-';
-        return putExponentForm(first, static_cast<std::uint64_t>(v < 0 ? -v : v));
+        if (static_cast<double>(v) == w) {
+            if (v < 0) *first++ = '-';
+            return putExponentForm(first, static_cast<std::uint64_t>(v < 0 ? -v : v));
+        }
     }
     return std::to_chars(first, first + kNumberRoom, w, std::chars_format::general, 6).ptr;
 }
@@ -152,8 +207,8 @@ char* putPointer(char* first, const void* p) {
     return std::to_chars(first, first + kNumberRoom - 2, reinterpret_cast<std::uintptr_t>(p), 16).ptr;
 }
 
-char* Line::room(std::size_t n) {
-    if (!lost && buf.size() < size + n) {
+char* Line::grow(std::size_t n) {
+    if (!lost) {
         try {
             buf.resize(2 * (size + n));
         } catch (const std::bad_alloc&) {
@@ -162,10 +217,6 @@ char* Line::room(std::size_t n) {
         }
     }
     return lost ? scratch : buf.data() + size;
-}
-
-void Line::commit(const char* end) {
-    if (!lost) size = static_cast<std::size_t>(end - buf.data());
 }
 
 void Line::append(const char* text) {

@@ -58,9 +58,11 @@ public:
     static constexpr std::size_t kMaxRoom = 256;
 
     /** Returns room for n (at most kMaxRoom) more chars at the end of the line; commit what was written. */
-    char* room(std::size_t n);
+    char* room(std::size_t n) { return size + n <= buf.size() ? buf.data() + size : grow(n); }
     /** Makes the text up to end, written into room, part of the line. */
-    void commit(const char* end);
+    void commit(const char* end) {
+        if (!lost) size = static_cast<std::size_t>(end - buf.data());
+    }
 
     void append(const char* text);
     void appendInt(int v);
@@ -71,6 +73,9 @@ public:
     void send();
 
 private:
+    /** room's slow path: grows the buffer, or loses the line when memory has run out. */
+    char* grow(std::size_t n);
+
     std::vector<char> buf;
     std::size_t size = 0;
     bool lost = false;  // the buffer could not grow: this line is dropped
