@@ -1,7 +1,9 @@
 #!/bin/sh
-# Runs the viewer's browser tests in headless Chromium.
+# Runs the viewer's browser tests (every tests/viewer/*.test.mjs) in headless
+# Chromium, one file after another.
 # Exit codes: 0 pass, 1 fail, 77 skipped (no node, no chromium, or
-# playwright-core could not be installed). Set CHROMIUM to pick the browser.
+# playwright-core could not be installed). Set CHROMIUM to pick the browser;
+# EWG_PROGRAM (the built program, set by ctest) is passed on to the tests.
 here=$(cd "$(dirname "$0")" && pwd)
 
 if ! command -v node >/dev/null 2>&1; then
@@ -18,4 +20,21 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
         exit 77
     fi
 fi
-exec node "$here/viewer.test.mjs"
+cd "$here" || exit 1
+node --input-type=module -e "
+  const env = await (await import('./browser.mjs')).prerequisites();
+  if (env.skip) { console.log('SKIP: ' + env.skip); process.exit(77); }" || exit $?
+# Each file may skip itself (exit 77, e.g. without EWG_PROGRAM); the run
+# fails if any file fails, and is skipped only if every file skipped.
+failed=0 passed=0
+for file in ./*.test.mjs; do
+    node "$file"
+    case $? in
+        0) passed=$((passed + 1)) ;;
+        77) echo "SKIP: $file" ;;
+        *) failed=$((failed + 1)) ;;
+    esac
+done
+[ "$failed" -eq 0 ] || exit 1
+[ "$passed" -gt 0 ] || exit 77
+exit 0

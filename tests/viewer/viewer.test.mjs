@@ -34,40 +34,56 @@ async function withPage(query, fn) {
   }
 }
 
-// Everything the tests look at, read from the live page.
+// Everything the tests look at, read from the live page. Positions are in
+// screen pixels relative to the drawing's top left corner, whatever the
+// zoom, so they are what a user sees.
 function read(page, samples = 40) {
   return page.evaluate((samples) => {
     const byId = (id) => document.getElementById(id);
     const msg = byId('message');
-    const [, , vw, vh] = byId('drawing').getAttribute('viewBox').split(/\s+/).map(Number);
+    const frame = byId('drawing').getBoundingClientRect();
+    const centre = (r) => ({ x: (r.left + r.right) / 2 - frame.left, y: (r.top + r.bottom) / 2 - frame.top });
+    const boxOf = (r) => ({ x0: r.left - frame.left, y0: r.top - frame.top, x1: r.right - frame.left, y1: r.bottom - frame.top });
     const vertices = [...document.querySelectorAll('[data-vertex]')].map((g) => {
-      const c = g.querySelector('circle');
-      return { id: g.dataset.vertex, label: g.textContent, x: +c.getAttribute('cx'), y: +c.getAttribute('cy'), r: +c.getAttribute('r') };
+      const c = g.querySelector('circle').getBoundingClientRect();
+      return { id: g.dataset.vertex, label: g.textContent, ...centre(c), r: c.width / 2, name: g.getAttribute('aria-label') };
     });
-    const edges = [...document.querySelectorAll('[data-edge]')].map((g) => {
-      const p = g.querySelector('path'), t = g.querySelector('text'), len = p.getTotalLength();
-      const pts = [];
-      for (let i = 0; i <= samples; i++) { const q = p.getPointAtLength(len * i / samples); pts.push({ x: q.x, y: q.y }); }
-      return { key: g.dataset.edge, markerEnd: p.getAttribute('marker-end'), markerStart: p.getAttribute('marker-start'),
-               label: t.textContent, labelAt: { x: +t.getAttribute('x'), y: +t.getAttribute('y') }, pts };
+    const edges = [...document.querySelectorAll('[data-edge]')].map((p) => {
+      const t = document.querySelector(`#labels [data-record="${p.dataset.record}"]`), len = p.getTotalLength();
+      const m = p.getScreenCTM(), pts = [];
+      for (let i = 0; i <= samples; i++) {
+        const q = p.getPointAtLength(len * i / samples);
+        pts.push({ x: m.a * q.x + m.c * q.y + m.e - frame.left, y: m.b * q.x + m.d * q.y + m.f - frame.top });
+      }
+      const lb = t.getBoundingClientRect();
+      return { key: p.dataset.edge, record: p.dataset.record, state: p.dataset.state, cls: p.getAttribute('class'),
+               markerEnd: p.getAttribute('marker-end'), markerStart: p.getAttribute('marker-start'),
+               label: t.textContent, labelAt: centre(lb), labelBox: boxOf(lb), pts };
     });
     const all = [...document.querySelectorAll('*')];
     return {
       summary: byId('summary').textContent,
       message: msg.hidden ? null : msg.textContent,
       messageKind: msg.dataset.kind,
-      view: { w: vw, h: vh },
+      messageRole: msg.getAttribute('role'),
+      view: { w: frame.width, h: frame.height },
+      transform: byId('viewport').getAttribute('transform'),
       vertices, edges,
-      undrawable: [...document.querySelectorAll('#undrawable li')].map((li) => li.dataset.record),
+      undrawable: [...document.querySelectorAll('#undrawable li')].map((li) => li.dataset.key),
       undrawableShown: !byId('undrawable-section').hidden,
       arrowIsMarker: byId('arrow')?.tagName === 'marker',
       tags: [...new Set(all.map((e) => e.tagName.toLowerCase()))],
       onAttrs: all.flatMap((e) => [...e.attributes].filter((a) => /^on/i.test(a.name)).map((a) => `${e.tagName}@${a.name}`)),
       scripts: document.scripts.length,
       pwned: window.__pwned,
+      pageWidth: document.documentElement.scrollWidth,
+      windowWidth: document.documentElement.clientWidth,
     };
   }, samples);
 }
+
+// Waits until the layout has come to rest (small graphs are at rest at once).
+const settled = (page, timeout = 20000) => page.waitForSelector('#drawing[data-settled]', { state: 'attached', timeout });
 
 const dist = (p, q) => Math.hypot(p.x - q.x, p.y - q.y);
 const sorted = (xs) => [...xs].sort();
@@ -88,8 +104,13 @@ function assertGeometry(s, name) {
   for (const e of s.edges) {
     const [a, b] = e.key.split(',');
     const A = at.get(a), B = at.get(b), first = e.pts[0], last = e.pts[e.pts.length - 1];
-    assert.ok(Math.abs(dist(first, A) - A.r) < 2, `${name}: ${e.key} does not start at the rim of ${a}`);
-    assert.ok(Math.abs(dist(last, B) - B.r) < 3, `${name}: ${e.key} does not end at the rim of ${b}`);
+    assert.ok(A || B, `${name}: ${e.key} is drawn with both ends out of range`);
+    if (A) assert.ok(Math.abs(dist(first, A) - A.r) < 2, `${name}: ${e.key} does not start at the rim of ${a}`);
+    if (B) assert.ok(Math.abs(dist(last, B) - B.r) < 3, `${name}: ${e.key} does not end at the rim of ${b}`);
+    if (!A || !B) {   // a stub: short, and leaving its vertex
+      const V = A || B, far = A ? last : first;
+      assert.ok(dist(far, V) > 2 * V.r && dist(far, V) < 8 * V.r, `${name}: stub ${e.key} has an odd length`);
+    }
     if (a === b) assert.ok(Math.max(...e.pts.map((p) => dist(p, A))) > 2.5 * A.r, `${name}: loop ${e.key} is not visible`);
     for (const p of e.pts) {
       assert.ok(inside(p), `${name}: ${e.key} leaves the canvas`);
@@ -111,13 +132,14 @@ describe('links the program prints', () => {
     { q: '?d&w&graph=4,2,3,10', directed: true, n: 4, edges: ['2,3,10'], head: /^Directed graph: 4 vertices, 1 record$/ },
     { q: '?u&w&graph=2,0,1,5', directed: false, n: 2, edges: ['0,1,5'] },
     { q: '?u&w&graph=3,1,0,9,2,2,3,0,1,5', directed: false, n: 3, edges: ['1,0,9', '2,2,3', '0,1,5'], head: /3 records$/ },
-    { q: '?u&w&graph=5,7,1,4', directed: false, n: 5, edges: [], bad: ['7,1,4'], head: /5 vertices, 1 record \(1 not drawable\)/ },
+    { q: '?u&w&graph=5,7,1,4', directed: false, n: 5, edges: ['7,1,4'], head: /5 vertices, 1 record \(1 with an end out of range\)/ },
     { q: '?u&w&graph=0,0,1,5', directed: false, n: 0, edges: [], bad: ['0,1,5'], head: /0 vertices, 1 record \(1 not drawable\)/ },
     { q: '?u&w&graph=3,', directed: false, n: 3, edges: [], head: /3 vertices, 0 records$/ },
     { q: '?d&w&graph=3', directed: true, n: 3, edges: [], head: /3 vertices, 0 records$/ },
     { q: '?d&w&graph=3,0,1,1e+06,1,2,1.5e+07,2,0,-4,1,1,0.5', directed: true, n: 3, edges: ['0,1,1e+06', '1,2,1.5e+07', '2,0,-4', '1,1,0.5'] },
     { q: '?d&w&graph=3,0,1,5,1,0,9,0,1,9,2,2,3,2,2,4,0,5,1,-1,2,2,3,3,3', directed: true, n: 3,
-      edges: ['0,1,5', '1,0,9', '0,1,9', '2,2,3', '2,2,4'], bad: ['0,5,1', '-1,2,2', '3,3,3'], head: /8 records \(3 not drawable\)/ },
+      edges: ['0,1,5', '1,0,9', '0,1,9', '2,2,3', '2,2,4', '0,5,1', '-1,2,2'], bad: ['3,3,3'],
+      head: /8 records \(2 with an end out of range, 1 not drawable\)/ },
     { q: '?u&w&graph=4,2,3,10,1,2,7,0,1,5,0,3,2', directed: false, n: 4, edges: ['2,3,10', '1,2,7', '0,1,5', '0,3,2'] },
   ];
   for (const c of cases) {
@@ -129,7 +151,12 @@ describe('links the program prints', () => {
       assert.deepEqual(s.vertices.map((v) => v.id), Array.from({ length: c.n }, (_, i) => String(i)));
       assert.deepEqual(s.vertices.map((v) => v.label), s.vertices.map((v) => v.id));
       assert.deepEqual(sorted(s.edges.map((e) => e.key)), sorted(c.edges));
-      assert.deepEqual(s.edges.map((e) => e.label), s.edges.map((e) => e.key.split(',')[2]), 'labels show the weight as written');
+      for (const e of s.edges) {
+        const [a, b, w] = e.key.split(','), missing = [a, b].find((v) => !(+v >= 0 && +v < c.n));
+        // The weight as written; a stub also names its missing vertex.
+        const want = missing === undefined ? w : c.directed && missing === a ? `${w} ${a}\u2192` : `${w} \u2192${missing}`;
+        assert.equal(e.label, want, `label of ${e.key}`);
+      }
       assert.ok(s.arrowIsMarker);
       for (const e of s.edges) {
         assert.equal(e.markerEnd, c.directed ? 'url(#arrow)' : null, `arrow head on ${e.key}`);
@@ -141,9 +168,11 @@ describe('links the program prints', () => {
     }));
   }
 
-  test('the not-drawable list says which vertex is out of range', () =>
-    withPage('?u&w&graph=5,7,1,4,0,0,1', async (page) => {
-      assert.match(await page.locator('#undrawable').textContent(), /7,1,4: vertex 7 is outside 0\.\.4/);
+  test('the not-drawable list says which vertices are out of range', () =>
+    withPage('?u&w&graph=5,7,9,4,6,6,2,0,0,1', async (page) => {
+      const text = await page.locator('#undrawable').textContent();
+      assert.match(text, /7,9,4: vertices 7 and 9 are outside 0\.\.4/);
+      assert.match(text, /6,6,2: vertex 6 is outside 0\.\.4/);
     }));
 });
 
@@ -172,6 +201,7 @@ describe('layout', () => {
   test('the largest graph accepted (2000 vertices, 5000 records) is drawn', () => {
     const q = '?u&w&graph=2000,' + line(5000, (i) => `${i % 2000},${(i * 7 + 1) % 2000},${i}`);
     return withPage(q, async (page) => {
+      await settled(page);
       const s = await read(page, 1);
       assert.equal(s.message, null);
       assert.equal(s.vertices.length, 2000);
@@ -190,7 +220,8 @@ describe('layout', () => {
 
 // Tags the page itself is made of; anything else would have come from a link.
 const OWN_TAGS = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'h1', 'h2', 'form', 'label',
-  'textarea', 'button', 'p', 'svg', 'defs', 'marker', 'path', 'g', 'circle', 'text', 'section', 'ul', 'li', 'script']);
+  'textarea', 'button', 'p', 'svg', 'defs', 'marker', 'path', 'g', 'circle', 'text', 'section', 'ul', 'li', 'script',
+  'main', 'aside', 'div', 'span']);
 
 function assertNothingInjected(s) {
   assert.deepEqual(s.tags.filter((t) => !OWN_TAGS.has(t)), []);

@@ -1,0 +1,19 @@
+// Making elements. Text from a link only ever goes in through textContent or
+// setAttribute, never as markup.
+export const SVG_NS = 'http://www.w3.org/2000/svg';
+
+export function svg(name, attrs = {}, text) {
+  const node = document.createElementNS(SVG_NS, name);
+  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+export function html(name, attrs = {}, text) {
+  const node = document.createElement(name);
+  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+export const $ = (id) => document.getElementById(id);

@@ -1,0 +1,95 @@
+// Downloads of the drawing (SVG, PNG) and the link of the graph shown.
+// The SVG is standalone: the drawing's style sheet goes inside it with the
+// colours of the theme shown now, so opened alone it looks as on screen.
+import drawingCss from './drawing.css';
+import { svg } from './dom.js';
+
+const MARGIN = 20;
+const PNG_MAX_SIDE = 4096;
+
+// The drawing as a standalone SVG document (text). titleOf(el) gives the
+// full text of a record or vertex element, put in as its <title>.
+export function svgText(drawing, titleOf) {
+  const viewport = drawing.querySelector('#viewport');
+  const b = viewport.getBBox();
+  const x = b.x - MARGIN, y = b.y - MARGIN, w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
+  const copy = drawing.cloneNode(true);
+  for (const a of ['id', 'class', 'role', 'aria-label', 'style']) copy.removeAttribute(a);
+  copy.setAttribute('xmlns', 'http://www.w3.org/2000/svg');
+  copy.setAttribute('viewBox', `${r1(x)} ${r1(y)} ${r1(w)} ${r1(h)}`);
+  copy.setAttribute('width', String(Math.ceil(w)));
+  copy.setAttribute('height', String(Math.ceil(h)));
+  copy.setAttribute('class', 'graph');
+  const view = copy.querySelector('#viewport');
+  view.removeAttribute('transform');
+  view.classList.remove('far');
+  const originals = drawing.querySelectorAll('[data-record],[data-vertex]');
+  copy.querySelectorAll('[data-record],[data-vertex]').forEach((el, k) => {
+    el.classList.remove('incident', 'dimmed');
+    el.removeAttribute('tabindex');
+    const text = titleOf(originals[k]);
+    if (text) el.prepend(svg('title', {}, text));
+  });
+  copy.querySelectorAll('[class=""]').forEach((el) => el.removeAttribute('class'));
+  copy.prepend(svg('style', {}, themeCss(drawing) + drawingCss),
+               svg('rect', { class: 'background', x: r1(x), y: r1(y), width: r1(w), height: r1(h) }));
+  return new XMLSerializer().serializeToString(copy);
+}
+
+// The values of the colour variables the drawing's style sheet uses, as shown now.
+function themeCss(drawing) {
+  const style = getComputedStyle(drawing);
+  const names = [...new Set(drawingCss.match(/--[\w-]+/g))];
+  return `svg { ${names.map((n) => `${n}: ${style.getPropertyValue(n).trim()};`).join(' ')} }\n`;
+}
+
+const r1 = (v) => String(Math.round(v * 10) / 10);
+
+export function download(blob, name) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
+
+export function downloadSvg(drawing, titleOf) {
+  download(new Blob([svgText(drawing, titleOf)], { type: 'image/svg+xml' }), 'graph.svg');
+}
+
+// Draws the standalone SVG on a canvas (twice the size for small drawings,
+// less for huge ones) and downloads that as PNG.
+export async function downloadPng(drawing, titleOf) {
+  const text = svgText(drawing, () => '');
+  const img = new Image();
+  img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
+  await img.decode();
+  const scale = Math.min(2, PNG_MAX_SIDE / Math.max(img.naturalWidth, img.naturalHeight));
+  const canvas = document.createElement('canvas');
+  canvas.width = Math.max(1, Math.round(img.naturalWidth * scale));
+  canvas.height = Math.max(1, Math.round(img.naturalHeight * scale));
+  canvas.getContext('2d').drawImage(img, 0, 0, canvas.width, canvas.height);
+  const blob = await new Promise((done) => canvas.toBlob(done, 'image/png'));
+  download(blob, 'graph.png');
+}
+
+// Puts text on the clipboard: the asynchronous clipboard where the page may
+// use it, else the older copy command through a hidden text box.
+export async function copyText(text) {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch (_) {
+    const box = document.createElement('textarea');
+    box.value = text;
+    box.setAttribute('readonly', '');
+    box.className = 'offscreen';
+    document.body.appendChild(box);
+    box.select();
+    const ok = document.execCommand('copy');
+    box.remove();
+    return ok;
+  }
+}
