@@ -1,13 +1,14 @@
 # Installs the build to a prefix of its own and checks that the manual page
-# names the viewer page there. Then makes the Debian package from a build
-# configured for /usr (the given one if it is, else one made in WORK_DIR;
-# packaging any other must fail), checks what the package holds, runs lintian
-# on it and the packaged program on one transcript case.
+# names the viewer page there. Then makes the Debian package the way it is
+# made for release, from a RelWithDebInfo build configured for /usr, made in
+# WORK_DIR with the default compiler (packaging a build configured for
+# another prefix must fail); checks what the package holds, runs lintian on
+# it and the packaged program on one transcript case. (clang fortifies none
+# of the program's calls, which lintian reports; Debian builds with gcc.)
 #
 #   cmake -DSOURCE_DIR=<source> -DBUILD_DIR=<build> -DBUILD_PREFIX=<its CMAKE_INSTALL_PREFIX>
-#         -DBUILD_TYPE=<its CMAKE_BUILD_TYPE> -DCXX=<its compiler> -DWORK_DIR=<scratch>
-#         -DCASE=<dir>/<name> -DVIEWER_URL=<url> -DRUN_TRANSCRIPT=<RunTranscript.cmake>
-#         -P RunPackage.cmake
+#         -DWORK_DIR=<scratch> -DCASE=<dir>/<name> -DVIEWER_URL=<url>
+#         -DRUN_TRANSCRIPT=<RunTranscript.cmake> -P RunPackage.cmake
 #
 # Exits with 77 (skipped) where dpkg-deb is not installed, and after all the
 # other checks where lintian is not.
@@ -47,7 +48,6 @@ if(NOT DPKG_DEB)
     cmake_language(EXIT 77)
 endif()
 
-set(deb_build "${BUILD_DIR}")
 if(NOT BUILD_PREFIX STREQUAL "/usr")
     execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config "${BUILD_DIR}/CPackConfig.cmake"
             -B "${WORK_DIR}/refused"
@@ -56,12 +56,13 @@ if(NOT BUILD_PREFIX STREQUAL "/usr")
         message(FATAL_ERROR "packaging a build configured for ${BUILD_PREFIX} must fail, "
             "naming the prefix to configure:\n${out}")
     endif()
-    set(deb_build "${WORK_DIR}/build")
-    run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${deb_build}" -DCMAKE_INSTALL_PREFIX=/usr
-        -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX} -DBUILD_TESTING=OFF
-        -DGRAPH_VIEWER_URL=${VIEWER_URL})
-    run(${CMAKE_COMMAND} --build "${deb_build}")
 endif()
+
+set(deb_build "${WORK_DIR}/build")
+run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${deb_build}" -DCMAKE_INSTALL_PREFIX=/usr
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+    -DGRAPH_VIEWER_URL=${VIEWER_URL})
+run(${CMAKE_COMMAND} --build "${deb_build}")
 
 run(${CMAKE_CPACK_COMMAND} -G DEB --config "${deb_build}/CPackConfig.cmake" -B "${WORK_DIR}")
 file(GLOB debs "${WORK_DIR}/*.deb")
