@@ -62,7 +62,7 @@ bool mustStop() { return !std::cin || textout::failed(); }
  * ended), or memory ran out while reading.
  */
 int endRun() {
-    if (!textout::failed() && std::ferror(stdin)) {
+    if (!textout::failed() && std::ferror(stdin) != 0) {
         const int err = errno != 0 ? errno : EIO;
         writeError("read error", std::strerror(err));
         return kRunError;

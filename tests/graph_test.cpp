@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -222,7 +223,7 @@ std::string streamText(double w) {
 
 std::string weightText(double w) {
     char text[textout::kNumberRoom];
-    return std::string(text, textout::putWeight(text, w));
+    return {text, textout::putWeight(text, w)};
 }
 
 TEST(Text, WeightIsWrittenAsTheStreamsDefaultFloatingPointForm) {
@@ -240,7 +241,7 @@ TEST(Text, WeightIsWrittenAsTheStreamsDefaultFloatingPointForm) {
 TEST(Text, EveryIntWeightIsWrittenAsTheStreamWritesIt) {
     // Whole numbers, as the dialogue makes them, across the whole int range
     // and densely around the million where the exponent form begins.
-    std::mt19937 random(20261221);
+    std::mt19937 random(20261221);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values every run
     std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
     std::uniform_int_distribution<int> nearMillion(-20000000, 20000000);
     for (int i = 0; i < 1000000; ++i) {
@@ -251,9 +252,9 @@ TEST(Text, EveryIntWeightIsWrittenAsTheStreamWritesIt) {
 }
 
 TEST(Text, PointerIsWrittenAsTheStreamWritesIt) {
-    int object = 0;
-    const void* pointers[] = {&object, reinterpret_cast<const void*>(std::uintptr_t{0x10}),
-                              reinterpret_cast<const void*>(~std::uintptr_t{0})};
+    const int object = 0;
+    const auto onHeap = std::make_unique<Edge>(0, 1, 5);
+    const void* pointers[] = {&object, onHeap.get()};
     for (const void* p : pointers) {
         std::ostringstream stream;
         stream << p;

@@ -43,12 +43,12 @@ void* operator new(std::size_t n) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t& /*tag*/) noexcept { return allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t& /*tag*/) noexcept { return allocate(n); }
 void operator delete(void* p) noexcept { release(p); }
 void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t /*size*/) noexcept { release(p); }
+void operator delete[](void* p, std::size_t /*size*/) noexcept { release(p); }
 
 namespace {
 
@@ -61,56 +61,64 @@ public:
     }
 };
 
-// Sends textout's output to a string for the test's lifetime.
-class OutOfMemory : public ::testing::Test {
-protected:
+// Sends textout's output to a string while it lives, and counts the blocks
+// allocated since it was made.
+class Capture {
+public:
     StringSink sink;
     long start = 0;
-    void SetUp() override {
+    Capture() {
         textout::setSink(&sink);
         textout::writeLine("");  // its buffer lives as long as the program
         sink.text.clear();
         sink.text.reserve(1 << 16);  // so that what is written allocates nothing
         start = live;
     }
-    void TearDown() override {
+    ~Capture() {
         failIn = -1;
         failAll = false;
         textout::setSink(nullptr);
     }
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    long allocated() const { return live - start; }
 };
 
-TEST_F(OutOfMemory, UndirectedEdgeWithoutRoomForItsSecondRecordIsNotAdded) {
+}  // namespace
+
+TEST(OutOfMemory, UndirectedEdgeWithoutRoomForItsSecondRecordIsNotAdded) {
+    Capture out;
     {
         EdgeWeightedGraph g(3, false);
         g.addEdge(new Edge(0, 1, 5));
-        sink.text.clear();
-        const long before = live;
+        out.sink.text.clear();
+        const long before = out.allocated();
 
         Edge* e = new Edge(1, 2, 7);
         failIn = 0;  // its second record
         g.addEdge(e);
 
-        EXPECT_EQ(sink.text, "addEdge: not enough memory for (1,2:7). Not added.\n");
-        EXPECT_EQ(live, before);  // the record handed over was released
+        EXPECT_EQ(out.sink.text, "addEdge: not enough memory for (1,2:7). Not added.\n");
+        EXPECT_EQ(out.allocated(), before);  // the record handed over was released
         EXPECT_EQ(g.edgeCount(), 1);
         EXPECT_EQ(g.getAllEdges()->nextAll, nullptr);
         EXPECT_EQ(g.degree(1), 1);
         EXPECT_EQ(g.degree(2), 0);
 
-        sink.text.clear();
+        out.sink.text.clear();
         g.printAllEdges();  // still whole and printable
-        EXPECT_EQ(sink.text.substr(0, 40), "\nprintAllEdges():  Unique Edges\n(0,1:5)\n");
+        EXPECT_EQ(out.sink.text.substr(0, 40), "\nprintAllEdges():  Unique Edges\n(0,1:5)\n");
     }
-    EXPECT_EQ(live, start);
+    EXPECT_EQ(out.allocated(), 0);
 }
 
-TEST_F(OutOfMemory, LineThatCannotGrowEndsAllOutput) {
+TEST(OutOfMemory, LineThatCannotGrowEndsAllOutput) {
+    Capture out;
     {
         textout::Line line;
         line.append("0->");
         line.end();
-        ASSERT_EQ(sink.text, "0->\n");
+        ASSERT_EQ(out.sink.text, "0->\n");
 
         failAll = true;
         for (int k = 0; k < 1000; ++k) line.commit(Edge(k, k, k).putText(line.room(Edge::kTextRoom)));
@@ -119,15 +127,14 @@ TEST_F(OutOfMemory, LineThatCannotGrowEndsAllOutput) {
 
         EXPECT_EQ(textout::failure(), textout::Failure::memory);
         textout::writeLine("after");
-        EXPECT_EQ(sink.text, "0->\n");  // the lost line and everything after it are dropped
+        EXPECT_EQ(out.sink.text, "0->\n");  // the lost line and everything after it are dropped
     }
-    EXPECT_EQ(live, start);
+    EXPECT_EQ(out.allocated(), 0);
 }
 
-TEST_F(OutOfMemory, GraphWhoseHeadsCannotBeAllocatedThrowsAndLeaksNothing) {
+TEST(OutOfMemory, GraphWhoseHeadsCannotBeAllocatedThrowsAndLeaksNothing) {
+    const Capture out;
     failIn = 0;
     EXPECT_THROW(EdgeWeightedGraph(10, true), std::bad_alloc);
-    EXPECT_EQ(live, start);
+    EXPECT_EQ(out.allocated(), 0);
 }
-
-}  // namespace

@@ -1,6 +1,5 @@
 #include "EdgeWeightedGraph.h"
 
-#include <memory>
 #include <new>
 
 #include "TextOut.h"
@@ -44,10 +43,10 @@ EdgeWeightedGraph::~EdgeWeightedGraph() {
 void EdgeWeightedGraph::addEdge(Edge* e) {
     // An undirected edge needs its second record before anything is linked:
     // without memory for it the edge is not added at all.
-    std::unique_ptr<Edge> second;
+    Edge* second = nullptr;
     if (!isDirected) {
-        second.reset(new (std::nothrow) Edge(e->a, e->b, e->weight));
-        if (!second) {
+        second = new (std::nothrow) Edge(e->a, e->b, e->weight);
+        if (second == nullptr) {
             reportNoMemory(e);
             delete e;
             return;
@@ -60,7 +59,7 @@ void EdgeWeightedGraph::addEdge(Edge* e) {
     const int va = e->a;
     const int vb = e->b;
     linkAdj(va, e);
-    if (second && linkAdj(vb, second.get())) second.release();  // now on vb's chain
+    if (second != nullptr && !linkAdj(vb, second)) delete second;
     ++p_edgeCount;
 }
 

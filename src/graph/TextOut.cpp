@@ -159,8 +159,8 @@ char* putExponentForm(char* p, std::uint64_t m) {
 
 }  // namespace
 
-void setSink(Sink* s) {
-    sink = s != nullptr ? s : &standardOutput;
+void setSink(Sink* newSink) {
+    sink = newSink != nullptr ? newSink : &standardOutput;
     failed_ = Failure::none;
     writeErrno_ = 0;
 }

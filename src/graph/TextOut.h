@@ -26,7 +26,7 @@ public:
 };
 
 /** Sends all output to sink (null: standard output again) and forgets any earlier failure. */
-void setSink(Sink* sink);
+void setSink(Sink* newSink);
 
 enum class Failure { none, write, memory };
 
