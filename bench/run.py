@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""Times edge-weighted-graph on a scripted session against a floor.
+"""Times edge-weighted-graph on scripted sessions against a floor.
 
 The floor (bench/floor.cpp) replays the program's own output, captured once,
 with one write(2) per line: the least any program can do that flushes at
-every line end. Both are run RUNS times, interleaved, with standard output
-going to the same sink (by default /dev/null, which measures the program's
-own work; a pipe read by `cat >/dev/null` adds the reader's scheduling). The
-report gives medians of wall and user seconds, peak memory, the ratio
-program/floor and the program's write(2) calls against its line ends and
-prompts, and ends with PASS/FAIL lines. The exit status is 1 when a check
-fails.
+every line end. Every shape in SHAPES (a session and where standard output
+goes: /dev/null, which measures the program's own work, or a pipe drained by
+`cat >/dev/null`) is run RUNS times for the program and for the floor, all
+interleaved in one pass so that the machine's drift touches every shape
+alike. The report gives, for each shape, medians of wall, user and system
+seconds, peak memory, the ratio program/floor and the program's write(2)
+calls against its line ends and prompts, and ends with PASS/FAIL lines. The
+exit status is 1 when a check fails.
 """
 
 import argparse
@@ -21,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from gen_session import add_session_arguments, session_from
+from gen_session import session
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -35,8 +36,18 @@ PROMPTS = {
     "retry": b"That's not an integer - please try again: ",
 }
 
-WALL_RATIO_LIMIT = 1.25
+# name: (vertices, edges, directed, sink). Half the weights are a million or
+# more, which the program prints in exponent form.
+SHAPES = {
+    "300x1000-undirected": (300, 1000, False, "devnull"),
+    "300x1000-directed": (300, 1000, True, "devnull"),
+    "2000x200-short-lines": (2000, 200, False, "devnull"),
+    "10x3000-long-lines": (10, 3000, False, "devnull"),
+    "300x1000-undirected-pipe": (300, 1000, False, "pipe"),
+}
+WALL_RATIO_LIMIT = {"devnull": 1.05, "pipe": 1.10}
 RSS_LIMIT_KIB = 8 * 1024
+STRACE_SHAPE = "300x1000-undirected"  # strace takes about a minute on it
 
 
 def build(build_dir, build_type):
@@ -126,16 +137,74 @@ def analyse(text):
     return line_ends, text_lines, segments, prompts
 
 
+class Shape:
+    """One session, its captured output and where the timed runs write."""
+
+    def __init__(self, name, program, floor, work, cpus, seed):
+        vertices, edges, directed, sink = SHAPES[name]
+        self.name, self.edges = name, edges
+        self.sink = Sink(sink, cpus)
+        self.session = os.path.join(work, f"{name}.in")
+        self.captured = os.path.join(work, f"{name}.out")
+        with open(self.session, "w") as f:
+            f.write(session(vertices, edges, directed, seed, duplicate_rate=0.01, large_weights=0.5))
+        with open(self.session, "rb") as stdin, open(self.captured, "wb") as out:
+            rc = subprocess.run([program], stdin=stdin, stdout=out).returncode
+        if rc != 0:
+            sys.exit(f"the program exited with status {rc} on {name}")
+        with open(self.captured, "rb") as f:
+            self.text = f.read()
+        self.line_ends, self.text_lines, self.segments, self.prompts = analyse(self.text)
+        self.argv = {"program": ([program], self.session), "floor": ([floor, self.captured], os.devnull)}
+        self.runs = {"program": [], "floor": []}
+        self.writes = None
+
+    def median(self, who, i):
+        return statistics.median(r[i] for r in self.runs[who])
+
+    def ratio(self):
+        return self.median("program", 0) / self.median("floor", 0)
+
+    def report(self):
+        print(f"\n{self.name}: output {len(self.text):,} bytes, {self.line_ends:,} line ends, "
+              f"{self.text_lines:,} holding text, {sum(self.prompts.values()):,} prompts; stdout: {self.sink.description}")
+        print(f"{'':10}{'wall s':>10}{'user s':>10}{'sys s':>10}{'max RSS KiB':>14}{'wall range':>16}")
+        for who in ("program", "floor"):
+            walls = [r[0] for r in self.runs[who]]
+            print(f"{who:10}" + "".join(f"{self.median(who, i):10.3f}" for i in range(3)) +
+                  f"{max(r[3] for r in self.runs[who]):14,}{min(walls):9.3f}-{max(walls):.3f}")
+        print(f"ratio program/floor: {self.ratio():.3f}")
+        if self.writes is not None:
+            print(f"write(2) calls: {self.writes['write'] + self.writes['writev']:,} "
+                  f"(write {self.writes['write']:,}, writev {self.writes['writev']:,})")
+
+    def checks(self):
+        limit = WALL_RATIO_LIMIT[self.sink.kind]
+        rss = max(r[3] for r in self.runs["program"])
+        result = [
+            (f"{self.name}: program wall <= {limit} x floor ({self.ratio():.3f})", self.ratio() <= limit),
+            (f"{self.name}: edge prompts == edges + 1 ({self.prompts['edge']:,})", self.prompts["edge"] == self.edges + 1),
+        ]
+        if self.name == STRACE_SHAPE:
+            result.append((f"{self.name}: program max RSS < {RSS_LIMIT_KIB:,} KiB ({rss:,})", rss < RSS_LIMIT_KIB))
+        if self.writes is not None:
+            writes, bound = self.writes["write"] + self.writes["writev"], self.line_ends + sum(self.prompts.values())
+            result.append((f"{self.name}: write(2) calls <= line ends + prompts ({writes:,} <= {bound:,})", writes <= bound))
+            result.append((f"{self.name}: write(2) calls >= lines holding text ({writes:,} >= {self.text_lines:,})",
+                           writes >= self.text_lines))
+        return result
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    add_session_arguments(p)
+    p.add_argument("--shape", action="append", choices=list(SHAPES),
+                   help="measure only this shape (may be given more than once; default: all)")
     p.add_argument("--runs", type=int, default=7, help="timed runs of each, interleaved (at least 5)")
-    p.add_argument("--sink", choices=["pipe", "devnull"], default="devnull",
-                   help="standard output of every run: /dev/null (default) or a pipe to `cat >/dev/null`")
-    p.add_argument("--cpus", help="CPU for the runs and CPU for the reader, e.g. 2,3 "
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--cpus", help="CPU for the runs and CPU for the pipe's reader, e.g. 2,3 "
                    "(default: the last two this process may use)")
     p.add_argument("--no-strace", dest="strace", action="store_false",
-                   help="skip counting write(2) calls (strace takes about a minute on the default session)")
+                   help=f"skip counting write(2) calls on {STRACE_SHAPE} (strace takes about a minute)")
     p.add_argument("--build-dir", default=os.path.join(ROOT, "build", "bench"))
     p.add_argument("--build-type", default="RelWithDebInfo")
     a = p.parse_args()
@@ -146,81 +215,35 @@ def main():
     cpus = sorted(os.sched_getaffinity(0))[-2:][::-1]
     if a.cpus:
         cpus = [int(c) for c in a.cpus.split(",")]
-    sink = Sink(a.sink, cpus)
 
     with tempfile.TemporaryDirectory(prefix="ewg-bench-") as work:
-        session = os.path.join(work, "session.in")
-        captured = os.path.join(work, "captured.out")
-        with open(session, "w") as f:
-            f.write(session_from(p, a))
-        with open(session, "rb") as stdin, open(captured, "wb") as out:
-            rc = subprocess.run([program], stdin=stdin, stdout=out).returncode
-        if rc != 0:
-            sys.exit(f"the program exited with status {rc} on the session")
-        with open(captured, "rb") as f:
-            text = f.read()
-        line_ends, text_lines, segments, prompts = analyse(text)
-        prompt_total = sum(prompts.values())
-
-        prog_argv = [program]
-        floor_argv = [floor, captured]
-        runs = {"program": [], "floor": []}
-        run_once(launcher, prog_argv, session, sink, work)  # warm-up, not counted
-        run_once(launcher, floor_argv, os.devnull, sink, work)
+        shapes = [Shape(name, program, floor, work, cpus, a.seed) for name in (a.shape or SHAPES)]
+        for shape in shapes:  # warm-up, not counted
+            for who in ("program", "floor"):
+                run_once(launcher, *shape.argv[who], shape.sink, work)
         for i in range(a.runs):
-            order = [("program", prog_argv, session), ("floor", floor_argv, os.devnull)]
-            if i % 2:
-                order.reverse()
-            for name, argv, stdin in order:
-                r = run_once(launcher, argv, stdin, sink, work)
-                if r[4] != 0:
-                    sys.exit(f"{name} exited with status {r[4]}")
-                runs[name].append(r)
+            for shape in shapes:
+                for who in (("program", "floor") if i % 2 == 0 else ("floor", "program")):
+                    r = run_once(launcher, *shape.argv[who], shape.sink, work)
+                    if r[4] != 0:
+                        sys.exit(f"{who} exited with status {r[4]} on {shape.name}")
+                    shape.runs[who].append(r)
+        for shape in shapes:
+            if a.strace and shape.name == STRACE_SHAPE:
+                shape.writes = count_writes(*shape.argv["program"], shape.sink, work)
 
-        writes = count_writes(prog_argv, session, sink, work) if a.strace else None
-
-    kind = "directed" if a.directed else "undirected"
-    print(f"session: {a.vertices} vertices, {a.edges} {kind} edges, seed {a.seed}; "
-          f"output {len(text):,} bytes, {line_ends:,} line ends")
-    print(f"build: {a.build_type}; stdout of every run: {sink.description}; "
-          f"{a.runs} interleaved runs each, medians")
-    print(f"{'':10}{'wall s':>10}{'user s':>10}{'sys s':>10}{'max RSS KiB':>14}")
-    med = {}
-    for name in ("program", "floor"):
-        rs = runs[name]
-        med[name] = [statistics.median(r[i] for r in rs) for i in range(3)] + [max(r[3] for r in rs)]
-        print(f"{name:10}{med[name][0]:10.3f}{med[name][1]:10.3f}{med[name][2]:10.3f}{med[name][3]:14,}")
-    ratio = med["program"][0] / med["floor"][0]
-    spread = {n: (min(r[0] for r in runs[n]), max(r[0] for r in runs[n])) for n in runs}
-    print(f"ratio program/floor: wall {ratio:.3f} (wall ranges: program {spread['program'][0]:.3f}-"
-          f"{spread['program'][1]:.3f}, floor {spread['floor'][0]:.3f}-{spread['floor'][1]:.3f})")
-    print(f"lines: {line_ends:,} line ends, {text_lines:,} holding text; prompts: {prompt_total:,} "
-          f"(" + ", ".join(f"{k} {v:,}" for k, v in prompts.items()) + ")")
-    if not a.strace:
-        print("write(2) calls: not counted (--no-strace)")
-    elif writes is None:
-        print("write(2) calls: NOT COUNTED, strace is not installed (apt-get install strace)")
-    else:
-        print(f"write(2) calls: program {writes['write'] + writes['writev']:,} (strace: write {writes['write']:,}, "
-              f"writev {writes['writev']:,}); the floor makes one write per line, {segments:,}")
-
-    checks = [
-        (f"program wall <= {WALL_RATIO_LIMIT} x floor ({ratio:.3f})", ratio <= WALL_RATIO_LIMIT),
-        (f"program max RSS < {RSS_LIMIT_KIB:,} KiB ({med['program'][3]:,})", med["program"][3] < RSS_LIMIT_KIB),
-        (f"edge prompts == edges + 1 ({prompts['edge']:,} vs {a.edges + 1:,})", prompts["edge"] == a.edges + 1),
-    ]
-    if writes is not None:
-        writes = writes["write"] + writes["writev"]
-        checks.append((f"write(2) calls <= line ends + prompts ({writes:,} <= {line_ends + prompt_total:,})",
-                       writes <= line_ends + prompt_total))
-        checks.append((f"write(2) calls >= lines holding text ({writes:,} >= {text_lines:,})",
-                       writes >= text_lines))
+    print(f"build: {a.build_type}; {a.runs} interleaved runs of each, medians; seed {a.seed}")
+    for shape in shapes:
+        shape.report()
+    print()
     failed = False
-    for label, ok in checks:
-        print(f"{'PASS' if ok else 'FAIL'}: {label}")
-        failed |= not ok
-    if writes is None:
-        print("SKIP: write(2) checks, " + ("--no-strace" if not a.strace else "strace is not installed"))
+    for shape in shapes:
+        for label, ok in shape.checks():
+            print(f"{'PASS' if ok else 'FAIL'}: {label}")
+            failed |= not ok
+    if not any(shape.writes for shape in shapes):
+        reason = "--no-strace" if not a.strace else f"strace is not installed, or {STRACE_SHAPE} not measured"
+        print(f"SKIP: write(2) checks ({reason})")
     sys.exit(1 if failed else 0)
 
 

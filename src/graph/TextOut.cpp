@@ -219,22 +219,13 @@ char* Line::grow(std::size_t n) {
     return lost ? scratch : buf.data() + size;
 }
 
-void Line::append(const char* text) {
-    for (std::size_t n = std::strlen(text); n > 0;) {  // in pieces that room can give
+void Line::appendLong(const char* text, std::size_t n) {
+    for (; n > 0;) {
         const std::size_t piece = std::min(n, kMaxRoom);
-        commit(std::copy_n(text, piece, room(piece)));
+        append(text, piece);
         text += piece;
         n -= piece;
     }
-}
-
-void Line::appendInt(int v) { commit(putInt(room(kNumberRoom), v)); }
-
-void Line::end() {
-    char* p = room(1);
-    *p = '\n';
-    commit(p + 1);
-    send();
 }
 
 void Line::send() {

@@ -13,6 +13,7 @@
 // end the run. Running out of memory while a line grows does the same.
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace textout {
@@ -64,17 +65,30 @@ public:
         if (!lost) size = static_cast<std::size_t>(end - buf.data());
     }
 
-    void append(const char* text);
-    void appendInt(int v);
+    void append(const char* text) { append(text, std::strlen(text)); }
+    void append(const char* text, std::size_t n) {
+        if (n > kMaxRoom) return appendLong(text, n);
+        char* p = room(n);
+        std::memcpy(p, text, n);
+        commit(p + n);
+    }
+    void appendInt(int v) { commit(putInt(room(kNumberRoom), v)); }
 
     /** Writes the line and a newline, and empties the line. */
-    void end();
+    void end() {
+        char* p = room(1);
+        *p = '\n';
+        commit(p + 1);
+        send();
+    }
     /** Writes the line as it is, without a newline (a prompt), and empties the line. */
     void send();
 
 private:
     /** room's slow path: grows the buffer, or loses the line when memory has run out. */
     char* grow(std::size_t n);
+    /** append's path for text longer than kMaxRoom, in pieces. */
+    void appendLong(const char* text, std::size_t n);
 
     std::vector<char> buf;
     std::size_t size = 0;
