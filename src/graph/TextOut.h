@@ -68,6 +68,7 @@ public:
     void append(const char* text) { append(text, std::strlen(text)); }
     void append(const char* text, std::size_t n) {
         if (n > kMaxRoom) return appendLong(text, n);
+        if (n == 0) return;  // an empty buffer's data may be null, which memcpy must not get
         char* p = room(n);
         std::memcpy(p, text, n);
         commit(p + n);
