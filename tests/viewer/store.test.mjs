@@ -97,7 +97,7 @@ const readStore = (page) => page.evaluate(() => ({
   fates: [...document.querySelectorAll('#all-edges [data-record]')].reverse().map((e) => ({
     i: Number(e.dataset.record), state: e.dataset.state, reasons: e.title ? e.title.split('\n').slice(1) : [],
   })),
-  drawn: Object.fromEntries([...document.querySelectorAll('#drawing [data-record]')].map((e) => [e.dataset.record, e.dataset.state])),
+  drawn: Object.fromEntries([...document.querySelectorAll('#drawing [data-record][data-state]')].map((e) => [e.dataset.record, e.dataset.state])),
 }));
 
 async function setStep(page, k) {
@@ -171,7 +171,9 @@ describe('listings and fates match the program', () => {
     for (const t of transcripts) {
       const last = t.blocks[t.blocks.length - 1];
       await withPage(last.query, async (page) => {
-        assertMatches(await readStore(page), last, t.name);
+        const shown = await readStore(page);
+        assertMatches(shown, last, t.name);
+        assert.deepEqual(shown.fates.map((f) => f.reasons), t.blocks.map((b) => b.messages), `${t.name}: reasons`);
       });
     }
   });
@@ -289,7 +291,7 @@ describe('memory view', () => {
     ['directed, one refused', '?d&w&graph=3,0,2,1,0,1,5,0,1,9', { heads: 3, boxes: 3, seconds: 0, nextAll: 2, nextAdj: 1, headPointers: 2 }],
     ['no vertices', '?u&w&graph=0,0,1,5', { heads: 0, boxes: 1, seconds: 0, nextAll: 0, nextAdj: 0, headPointers: 1 }],
     ['no records', '?d&w&graph=3,', { heads: 3, boxes: 0, seconds: 0, nextAll: 0, nextAdj: 0, headPointers: 0 }],
-    ['30 vertices and 60 records', '?d&w&graph=30,' + Array.from({ length: 60 }, (_, i) => `${i % 30},${(i * 7) % 30},${i}`).join(','),
+    ['30 vertices and 60 records', '?d&w&graph=30,' + Array.from({ length: 60 }, (_, i) => `${i % 30},${(i + 1 + (i >= 30)) % 30},${i}`).join(','),
       { heads: 30, boxes: 60, seconds: 0, nextAll: 59, nextAdj: 30, headPointers: 31 }],
   ];
   for (const [name, query, expected] of cases) {

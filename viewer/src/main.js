@@ -24,6 +24,7 @@ import { makeHighlight } from './highlight.js';
 import { makeTooltip } from './tooltip.js';
 import { downloadSvg, downloadPng, copyText } from './export.js';
 import { $, html } from './dom.js';
+import { plugStore } from './store.js';
 
 const TYPING_PAUSE = 300;     // ms after the last keystroke before a typed link is drawn
 const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest
@@ -265,8 +266,6 @@ $('copy-link').addEventListener('click', async () => {
   status(await copyText(link) ? 'Link copied.' : 'Could not copy the link.');
 });
 
-show(location.search, '');
-
 // ---- plugging in -------------------------------------------------------
 
 export const page = {
@@ -275,3 +274,6 @@ export const page = {
   setStateProvider(fn) { stateOf = fn; if (shown) render(shown.step); },
   graph: () => shown?.graph || null,
 };
+
+plugStore(page);
+show(location.search, '');   // after the plug-ins, so the first render has them

@@ -10,12 +10,12 @@
 // dot) runs to the neighbouring column, and each nextAdj pointer (right
 // strip, lower dot) runs along its row. A slash in a strip is a null link.
 // A refused second record is freed by the program, so it has no box.
-import { recordText } from './listings.js';
+import { recordText, fateText } from './listings.js';
+import { svg, html } from './dom.js';
 
 export const MAX_VERTICES = 30;
 export const MAX_RECORDS = 60;
 
-const SVG = 'http://www.w3.org/2000/svg';
 const H = 38;            // box height
 const PITCH = 52;        // row to row
 const STRIP = 12;        // pointer strip at each end of a box
@@ -85,9 +85,8 @@ export function pointers(store, placed) {
 
 // ---- drawing --------------------------------------------------------------
 
-function el(name, attrs = {}, ...children) {
-  const node = document.createElementNS(SVG, name);
-  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
+function el(name, attrs, ...children) {
+  const node = svg(name, attrs);
   node.append(...children);
   return node;
 }
@@ -103,10 +102,9 @@ function recordBox(b, links) {
   const { x, y, w, record } = b;
   const g = el('g', { class: 'box', 'data-box': '', 'data-record': record.i, 'data-state': b.fate.state, tabindex: 0 });
   if (b.second) g.setAttribute('data-second', '');
-  const about = b.second ? `second record of #${record.i}, on vertex ${record.b}'s chain`
-                         : `record #${record.i}: ${b.fate.state}`;
+  const about = b.second ? `#${record.i} second record, on vertex ${record.b}'s chain` : fateText(b.fate);
   g.append(
-    el('title', {}, [about, ...(b.second ? [] : b.fate.reasons)].join('\n')),
+    el('title', {}, about),
     el('rect', { x, y, width: w, height: H, rx: 3 }),
     el('path', { class: 'strip', d: `M${x + STRIP},${y} V${y + H} M${x + w - STRIP},${y} V${y + H}` }),
     text(x + STRIP + 6, y + 15, `#${record.i}${b.second ? ' second' : ''}`, 'number'),
@@ -132,7 +130,7 @@ function headCell(k, x, y, label, linked, strip) {
 }
 
 function arrow(p) {
-  const attrs = { class: `pointer ${p.kind}`, d: p.d, 'marker-end': `url(#memory-${p.kind === 'next-all' ? 'all' : 'adj'}-arrow)` };
+  const attrs = { class: `pointer ${p.kind === 'head' ? 'head-pointer' : p.kind}`, d: p.d, 'marker-end': `url(#memory-${p.kind === 'next-all' ? 'all' : 'adj'}-arrow)` };
   if (p.kind === 'next-all') attrs['data-next-all'] = '';
   if (p.kind === 'next-adj') attrs['data-next-adj'] = '';
   if (p.kind === 'head') attrs['data-head-pointer'] = p.vertex;
@@ -147,11 +145,8 @@ const marker = (id) => el('marker', { id, viewBox: '0 0 10 10', refX: 9, refY: 5
 // Draws the memory view of store into container, or says why it does not.
 export function renderMemory(store, total, container) {
   if (store.count > MAX_VERTICES || total > MAX_RECORDS) {
-    const p = document.createElement('p');
-    p.className = 'too-large';
-    p.textContent = `The memory view is drawn for graphs of up to ${MAX_VERTICES} vertices and ${MAX_RECORDS} records; ` +
-      `this one has ${store.count} vertices and ${total} records. The listings show its chains.`;
-    container.replaceChildren(p);
+    container.replaceChildren(html('p', { class: 'too-large' }, `The memory view is drawn for graphs of up to ${MAX_VERTICES} vertices and ${MAX_RECORDS} records; ` +
+      `this one is too large (${store.count} vertices, ${total} records). The listings show its chains.`));
     return;
   }
   const placed = layout(store);

@@ -2,6 +2,7 @@
 // the vertex count, the reply to "directed?", one triple per record oldest
 // first, and the negative triple that ends the run. Fed to the program
 // (edge-weighted-graph < graph.txt), it prints the same link again.
+import { download } from './export.js';
 
 const INT_MIN = -2147483648;
 const INT_MAX = 2147483647;
@@ -18,6 +19,7 @@ function whyNot(record) {
     return `record #${record.i} has a vertex id beyond what the program reads (an int)`;
   }
   const w = Number(record.w);
+  if (!Number.isFinite(w)) return `record #${record.i} has weight ${record.w}, beyond what the program reads (an int)`;
   if (!Number.isInteger(w)) return `record #${record.i} has weight ${record.w}, and the program reads whole numbers only`;
   if (!isInt(w)) return `record #${record.i} has weight ${record.w}, beyond what the program reads (an int)`;
   return null;
@@ -45,14 +47,5 @@ export function renderProgramInput(graph, step, button, note) {
   button.title = input.reason || 'Save a file to feed the program: edge-weighted-graph < graph.txt';
   note.textContent = input.reason || '';
   note.hidden = !input.reason;
-  button.onclick = input.reason ? null : () => download('graph.txt', input.text);
-}
-
-function download(name, text) {
-  const url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  a.click();
-  setTimeout(() => URL.revokeObjectURL(url), 0);
+  button.onclick = input.reason ? null : () => download(new Blob([input.text], { type: 'text/plain' }), 'graph.txt');
 }

@@ -2,12 +2,12 @@
 // records, with back and forward buttons and the arrow keys. It calls
 // show(step) whenever the step changes.
 
-// Sets the control for a graph of n records and shows the last step.
-export function setSteps(controls, n) {
+// Sets the control for a graph of n records, at step.
+export function setSteps(controls, n, step = n) {
   const { slider } = controls;
   slider.min = 0;
   slider.max = n;
-  slider.value = n;
+  slider.value = step;
   update(controls);
 }
 

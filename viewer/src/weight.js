@@ -30,8 +30,10 @@ function roundDigits(digits, n) {
   return next.length > n ? { digits: next.slice(0, n), carried: true } : { digits: next, carried: false };
 }
 
-// Returns the text printf("%g", x) writes for a finite number x.
+// Returns the text printf("%g", x) writes for the number x.
 export function printG(x) {
+  if (Number.isNaN(x)) return 'nan';
+  if (!Number.isFinite(x)) return x > 0 ? 'inf' : '-inf';
   if (x === 0) return Object.is(x, -0) ? '-0' : '0';
   const sign = x < 0 ? '-' : '';
   const { digits, scale } = exactDecimal(x);
