@@ -53,6 +53,9 @@ void writeError(const char* what, const char* detail = nullptr) {
     }
 }
 
+/** True when standard input failed, as opposed to ending. */
+bool inputFailed() { return std::ferror(stdin) != 0; }
+
 /** True when the run must stop reading: input ended or failed, or output failed. */
 bool mustStop() { return !std::cin || textout::failed(); }
 
@@ -62,7 +65,7 @@ bool mustStop() { return !std::cin || textout::failed(); }
  * ended), or memory ran out while reading.
  */
 int endRun() {
-    if (!textout::failed() && std::ferror(stdin) != 0) {
+    if (!textout::failed() && inputFailed()) {
         const int err = errno != 0 ? errno : EIO;
         writeError("read error", std::strerror(err));
         return kRunError;
@@ -85,6 +88,12 @@ int endRun() {
     return kRunError;
 }
 
+/** Ends the run where reading stopped; after the end of input, DONE gets a line of its own. */
+int endWhereReadingStopped() {
+    if (!inputFailed()) textout::writeLine("");  // the cursor is still after a prompt
+    return endRun();
+}
+
 /** Returns true when an array of N adjacency heads can be allocated. */
 bool headsFit(int N) {
     Edge** heads = new (std::nothrow) Edge*[N];
@@ -98,10 +107,14 @@ bool headsFit(int N) {
  * before an acceptable count has been read.
  */
 bool readVertexCount(int& N) {
-    textout::writeText(kCountPrompt);
-    if (textout::failed()) return false;
-    std::cin >> N;
-    for (;;) {
+    for (bool first = true;; first = false) {
+        textout::writeText(kCountPrompt);
+        if (textout::failed()) return false;
+        if (!first) N = 0;  // stays 0 when nothing more can be read
+        std::cin >> N;
+        if (inputFailed()) return false;
+        if (!first && std::cin.fail() && std::cin.eof() && N == 0) return false;
+
         const bool overflowed = std::cin.fail() && N == INT_MAX;
         if (N < 0) {
             textout::writeLine("The number of nodes must be 0 or more.");
@@ -111,11 +124,6 @@ bool readVertexCount(int& N) {
             return true;
         }
         discardLine();
-        textout::writeText(kCountPrompt);
-        if (textout::failed()) return false;
-        N = 0;  // stays 0 when nothing more can be read
-        std::cin >> N;
-        if (std::cin.fail() && std::cin.eof() && N == 0) return false;
     }
 }
 
@@ -201,10 +209,7 @@ int enterEdges(EdgeWeightedGraph& g, int N) {
         const int x = getIntegerInput();
         const int y = getIntegerInput();
         const int w = getIntegerInput();
-        if (mustStop()) {  // input ended, perhaps in the middle of a triple, or output failed
-            textout::writeLine("");
-            break;
-        }
+        if (mustStop()) return endWhereReadingStopped();  // perhaps in the middle of a triple
         if (x < 0 || y < 0) break;
 
         Edge* e = new (std::nothrow) Edge(x, y, w);
@@ -229,10 +234,7 @@ int main(int argc, char** argv) {
     textout::writeLine("Edge Weighted Graphs (Solution) ");
     int N = 5;
     for (;;) {
-        if (!readVertexCount(N)) {
-            textout::writeLine("");
-            return endRun();
-        }
+        if (!readVertexCount(N)) return endWhereReadingStopped();
         textout::Line note;
         note.append("NOTE: All vertex IDs must be from zero to ");
         note.appendInt(N - 1);
@@ -243,6 +245,7 @@ int main(int argc, char** argv) {
         textout::writeText("\nWould you like your graph to be directed or undirected (enter y for directed)? ");
         if (textout::failed()) return endRun();
         std::cin >> answer;
+        if (inputFailed()) return endRun();
         const bool isDirected = !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 
         // The heads are allocated here, and the trial in readVertexCount

@@ -155,19 +155,27 @@ def case_nonblocking_stdout():
         fail("non-blocking stdout: the output differs from a normal run")
 
 
+# A failed read ends the run at once: nothing is written after the prompt that waited.
+BEFORE_FIRST_READ = b"Edge Weighted Graphs (Solution) \n How many nodes do you want in your graph(ex: 2)? "
+
+
 def case_stdin_directory():
     fd = os.open("/", os.O_RDONLY | os.O_DIRECTORY)
     try:
-        p = run(stdin=fd)
+        p = run(stdin=fd, stdout=subprocess.PIPE)
     finally:
         os.close(fd)
     expect(p.returncode, p.stderr, 1, f"{NAME}: read error: {os.strerror(errno.EISDIR)}\n".encode(), "stdin a directory")
+    if p.stdout != BEFORE_FIRST_READ:
+        fail(f"stdin a directory: wrote {p.stdout!r}")
 
 
 def case_stdin_closed():
-    p = subprocess.run(["sh", "-c", 'exec "$0" <&-', PROGRAM], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+    p = subprocess.run(["sh", "-c", 'exec "$0" <&-', PROGRAM], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                        timeout=10)
     expect(p.returncode, p.stderr, 1, f"{NAME}: read error: {os.strerror(errno.EBADF)}\n".encode(), "stdin closed")
+    if p.stdout != BEFORE_FIRST_READ:
+        fail(f"stdin closed: wrote {p.stdout!r}")
 
 
 def limited_run(limit_kb, data, args=()):
