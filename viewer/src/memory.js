@@ -19,9 +19,9 @@ export const MAX_RECORDS = 60;
 const H = 38;            // box height
 const PITCH = 52;        // row to row
 const STRIP = 12;        // pointer strip at each end of a box
-const GAP = 36;          // between columns
-const CHAR = 7.2;        // width of a character at the view's font size
-const HEAD_W = 76;
+const GAP = 30;          // between columns
+const CHAR = 6.7;        // width of a character of the view's font (11px monospace)
+const HEAD_W = 74;
 const PAD = 8;
 const UPPER = 0.3 * H;   // nextAll leaves and arrives here
 const LOWER = 0.7 * H;   // nextAdj and the heads leave and arrive here
@@ -38,7 +38,7 @@ export function layout(store) {
   let x = PAD + HEAD_W + GAP;
   for (const record of typed) {
     const label = recordText(record);
-    const w = 2 * STRIP + 12 + CHAR * Math.max(label.length, `#${record.i} second`.length);
+    const w = 2 * STRIP + 10 + CHAR * Math.max(label.length, `#${record.i} 2nd`.length);
     const fate = store.fates[record.i - 1];
     boxes.push({ record, second: false, row: rowOf.get(String(record.i)) ?? 0, x, w, label, fate });
     if (rowOf.has(`${record.i}'`)) boxes.push({ record, second: true, row: rowOf.get(`${record.i}'`), x, w, label, fate });
@@ -107,8 +107,8 @@ function recordBox(b, links) {
     el('title', {}, about),
     el('rect', { x, y, width: w, height: H, rx: 3 }),
     el('path', { class: 'strip', d: `M${x + STRIP},${y} V${y + H} M${x + w - STRIP},${y} V${y + H}` }),
-    text(x + STRIP + 6, y + 15, `#${record.i}${b.second ? ' second' : ''}`, 'number'),
-    text(x + STRIP + 6, y + 31, b.label, 'record'),
+    text(x + STRIP + 5, y + 15, `#${record.i}${b.second ? ' 2nd' : ''}`, 'number'),
+    text(x + STRIP + 5, y + 31, b.label, 'record'),
     field(x, y, UPPER, links.nextAll),
     field(x + w - STRIP, y, LOWER, links.nextAdj),
   );
@@ -130,7 +130,10 @@ function headCell(k, x, y, label, linked, strip) {
 }
 
 function arrow(p) {
-  const attrs = { class: `pointer ${p.kind === 'head' ? 'head-pointer' : p.kind}`, d: p.d, 'marker-end': `url(#memory-${p.kind === 'next-all' ? 'all' : 'adj'}-arrow)` };
+  // The allEdges head starts the nextAll chain, so it is drawn as nextAll is.
+  const allChain = p.kind === 'next-all' || p.vertex === 'all';
+  const cls = p.kind === 'head' ? `head-pointer${allChain ? ' all-chain' : ''}` : p.kind;
+  const attrs = { class: `pointer ${cls}`, d: p.d, 'marker-end': `url(#memory-${allChain ? 'all' : 'adj'}-arrow)` };
   if (p.kind === 'next-all') attrs['data-next-all'] = '';
   if (p.kind === 'next-adj') attrs['data-next-adj'] = '';
   if (p.kind === 'head') attrs['data-head-pointer'] = p.vertex;
