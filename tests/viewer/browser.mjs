@@ -5,7 +5,8 @@ import { delimiter, join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const VIEWER = join(here, '..', '..', 'viewer', 'index.html');
+// VIEWER_PAGE runs the tests against another build of the page.
+export const VIEWER = process.env.VIEWER_PAGE || join(here, '..', '..', 'viewer', 'index.html');
 export const viewerUrl = (query = '') => pathToFileURL(VIEWER).href + query;
 
 // Exit code that test drivers (CTest's SKIP_RETURN_CODE, automake) read as "skipped".

@@ -3,6 +3,10 @@
 // Exits 77 (skipped) when Chromium or playwright-core is missing.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { prerequisites, launch, viewerUrl, SKIP } from './browser.mjs';
 
 const env = await prerequisites();
@@ -17,20 +21,23 @@ after(async () => { await browser?.close(); });
 
 // Opens the viewer with a query, runs fn(page), then fails on any console
 // error or warning, uncaught page error, dialog (alert from injected markup)
-// or request that left the local file.
-async function withPage(query, fn) {
-  const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
+// or request that left the machine. options go to the browser context
+// (colorScheme, permissions, ...); options.init is a script run before the page's.
+async function withPage(query, fn, { init, ...options } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, ...options });
+  const page = await context.newPage();
+  if (init) await page.addInitScript(init);
   const problems = [];
   page.on('console', (m) => { if (['error', 'warning'].includes(m.type())) problems.push(`console ${m.type()}: ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
-  page.on('request', (r) => { if (!r.url().startsWith('file:')) problems.push(`request: ${r.url()}`); });
+  page.on('request', (r) => { if (!/^(file|blob|data):/.test(r.url())) problems.push(`request: ${r.url()}`); });
   try {
     await page.goto(viewerUrl(query));
-    await fn(page);
-    assert.deepEqual(problems, [], `problems on ${query}`);
+    await fn(page, context);
+    assert.deepEqual(problems, [], `problems on ${query.slice(0, 200)}`);
   } finally {
-    await page.close();
+    await context.close();
   }
 }
 
@@ -56,8 +63,9 @@ function read(page, samples = 40) {
         pts.push({ x: m.a * q.x + m.c * q.y + m.e - frame.left, y: m.b * q.x + m.d * q.y + m.f - frame.top });
       }
       const lb = t.getBoundingClientRect();
+      const marker = (name) => { const m = getComputedStyle(p)[name]; return m === 'none' ? null : m.replace(/"/g, ''); };
       return { key: p.dataset.edge, record: p.dataset.record, state: p.dataset.state, cls: p.getAttribute('class'),
-               markerEnd: p.getAttribute('marker-end'), markerStart: p.getAttribute('marker-start'),
+               markerEnd: marker('markerEnd'), markerStart: marker('markerStart'),
                label: t.textContent, labelAt: centre(lb), labelBox: boxOf(lb), pts };
     });
     const all = [...document.querySelectorAll('*')];
@@ -221,7 +229,7 @@ describe('layout', () => {
 // Tags the page itself is made of; anything else would have come from a link.
 const OWN_TAGS = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'h1', 'h2', 'form', 'label',
   'textarea', 'button', 'p', 'svg', 'defs', 'marker', 'path', 'g', 'circle', 'text', 'section', 'ul', 'li', 'script',
-  'main', 'aside', 'div', 'span']);
+  'main', 'aside', 'div', 'span', 'input', 'pre', 'code', 'rect']);
 
 function assertNothingInjected(s) {
   assert.deepEqual(s.tags.filter((t) => !OWN_TAGS.has(t)), []);
@@ -344,4 +352,353 @@ describe('paste box', () => {
       assert.equal(s.message, null);
       assert.deepEqual(s.edges.map((e) => e.key), ['0,1,5']);
     }));
+});
+
+const SQUARE = '?u&w&graph=4,2,3,10,1,2,7,0,1,5,0,3,2';
+const centreOf = (s, id) => s.vertices.find((v) => v.id === id);
+// The drawing's top left corner on the page, to turn read()'s positions into mouse positions.
+const origin = (page) => page.locator('#drawing').evaluate((e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top }; });
+
+describe('zoom, pan and drag', () => {
+  test('the wheel zooms around the pointer, dragging the background pans, and Fit frames every vertex', () =>
+    withPage(SQUARE, async (page) => {
+      const o = await origin(page);
+      let s = await read(page);
+      const v = centreOf(s, '0'), r0 = v.r, before = s.transform;
+      await page.mouse.move(o.x + v.x, o.y + v.y);
+      await page.mouse.wheel(0, -400);
+      await page.waitForTimeout(300);   // the drawing is redrawn once the wheel stops
+      s = await read(page);
+      assert.notEqual(s.transform, before, 'the wheel changes #viewport\'s transform');
+      assert.ok(centreOf(s, '0').r > r0 * 1.5, 'and zooms in');
+      assert.ok(dist(centreOf(s, '0'), v) < 2, 'around the pointer: the vertex under it stays put');
+
+      const empty = { x: o.x + 5, y: o.y + 5 };   // a corner of the drawing, far from every vertex
+      const at = s.vertices.map((w) => ({ ...w }));
+      await page.mouse.move(empty.x, empty.y);
+      await page.mouse.down();
+      await page.mouse.move(empty.x + 60, empty.y + 30, { steps: 4 });
+      await page.mouse.up();
+      s = await read(page);
+      for (const w of s.vertices) {
+        const was = at.find((x) => x.id === w.id);
+        assert.ok(Math.abs(w.x - was.x - 60) < 1 && Math.abs(w.y - was.y - 30) < 1, `vertex ${w.id} pans with the drag`);
+      }
+
+      for (let i = 0; i < 4; i++) await page.mouse.wheel(0, -500);
+      await page.waitForTimeout(300);
+      s = await read(page);
+      const inside = (w) => w.x - w.r >= 0 && w.y - w.r >= 0 && w.x + w.r <= s.view.w && w.y + w.r <= s.view.h;
+      assert.ok(!s.vertices.every(inside), 'zoomed in far enough to lose vertices');
+      await page.click('#fit');
+      s = await read(page);
+      assert.ok(s.vertices.every(inside), 'Fit brings every vertex back into view');
+    }));
+
+  test('a dragged vertex stays where it is dropped, and its records follow it', () =>
+    withPage(SQUARE, async (page) => {
+      const o = await origin(page);
+      let s = await read(page);
+      const v = centreOf(s, '1');
+      await page.mouse.move(o.x + v.x, o.y + v.y);
+      await page.mouse.down();
+      await page.mouse.move(o.x + v.x + 80, o.y + v.y + 50, { steps: 8 });
+      await page.mouse.up();
+      await settled(page);
+      await page.waitForTimeout(100);
+      s = await read(page);
+      const w = centreOf(s, '1');
+      assert.ok(Math.abs(w.x - v.x - 80) < 1.5 && Math.abs(w.y - v.y - 50) < 1.5, `vertex 1 moved by the drag (${w.x - v.x}, ${w.y - v.y})`);
+      for (const e of s.edges.filter((x) => x.key.split(',').slice(0, 2).includes('1'))) {
+        const end = e.key.startsWith('1,') ? e.pts[0] : e.pts[e.pts.length - 1];
+        assert.ok(Math.abs(dist(end, w) - w.r) < 3, `${e.key} still ends at vertex 1`);
+      }
+      assertGeometry(s, 'after a drag');
+    }));
+
+  test('keyboard: Tab goes from vertex to vertex, each named with its records; arrows move it', () =>
+    withPage(SQUARE, async (page) => {
+      await page.focus('[data-vertex="0"]');
+      const names = [];
+      for (let i = 0; i < 4; i++) {
+        names.push(await page.evaluate(() => document.activeElement.getAttribute('aria-label')));
+        await page.keyboard.press('Tab');
+      }
+      assert.deepEqual(names, ['vertex 0, 2 records', 'vertex 1, 2 records', 'vertex 2, 2 records', 'vertex 3, 2 records']);
+      await page.focus('[data-vertex="2"]');
+      const was = centreOf(await read(page), '2');
+      await page.keyboard.press('ArrowRight');
+      await page.keyboard.press('ArrowRight');
+      await page.keyboard.press('ArrowUp');
+      await settled(page);
+      const now = centreOf(await read(page), '2');
+      assert.ok(Math.abs(now.x - was.x - 20) < 1.5 && Math.abs(now.y - was.y + 10) < 1.5, 'arrows move the vertex by 10 px');
+    }));
+});
+
+describe('highlight and full text', () => {
+  // The classes of the drawn records (paths and labels), by record number.
+  const classes = (page) => page.evaluate(() => [...document.querySelectorAll('#drawing [data-record]')]
+    .map((e) => `${e.dataset.record}:${e.tagName}:${['incident', 'dimmed'].filter((c) => e.classList.contains(c)).join('+')}`).sort());
+  const marks = (records, incident) => records.flatMap((i) => ['path', 'text'].map((t) => `${i}:${t}:${incident.includes(i) ? 'incident' : 'dimmed'}`)).sort();
+
+  test('hovering or focusing a vertex marks its records and dims the rest; leaving clears it', () =>
+    withPage(SQUARE, async (page) => {
+      const o = await origin(page);
+      // Typed order: 0-3 is record 1, 0-1 is 2, 1-2 is 3, 2-3 is 4.
+      const v = centreOf(await read(page), '0');
+      await page.mouse.move(o.x + v.x, o.y + v.y);
+      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['1', '2']));
+      await page.mouse.move(o.x + 2, o.y + 2);
+      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], []).map((c) => c.replace(/dimmed$/, '')));
+      await page.focus('[data-vertex="2"]');
+      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['3', '4']));
+    }));
+
+  test('hovering a record shows its full text, and marks it', () =>
+    withPage('?d&w&graph=5,3,4,1e+06,0,1,2', async (page) => {
+      const o = await origin(page);
+      const e = (await read(page)).edges.find((x) => x.key === '3,4,1e+06');
+      await page.mouse.move(o.x + e.labelAt.x, o.y + e.labelAt.y);
+      assert.equal(await page.locator('#tip').textContent(), '3 \u2192 4, weight 1e+06');
+      assert.ok(await page.locator('#tip').isVisible());
+      assert.deepEqual(await classes(page), ['1:path:dimmed', '1:text:dimmed', '2:path:incident', '2:text:incident']);
+    }));
+});
+
+describe('labels', () => {
+  const complete = (n) => {
+    const t = [];
+    for (let a = 0; a < n; a++) for (let b = a + 1; b < n; b++) t.push(`${a},${b},${(t.length * 37) % 100 + 0.5}`);
+    return `?u&w&graph=${n},${t.reverse().join(',')}`;
+  };
+  const cases = {
+    ...Object.fromEntries([4, 5, 6, 7, 8].map((n) => [`K${n}`, complete(n)])),
+    'directed, with a self-loop and a reversed pair': '?d&w&graph=6,0,0,3,0,1,2.5,1,0,7,1,2,4,2,3,1e+06,3,4,-4,4,5,6,5,0,8,2,5,9',
+  };
+  const meets = (a, b) => Math.min(a.x1, b.x1) - Math.max(a.x0, b.x0) > 0.5 && Math.min(a.y1, b.y1) - Math.max(a.y0, b.y0) > 0.5;
+  const onCircle = (b, v) => Math.hypot(Math.max(b.x0 - v.x, 0, v.x - b.x1), Math.max(b.y0 - v.y, 0, v.y - b.y1)) < v.r - 0.5;
+  for (const [name, q] of Object.entries(cases)) {
+    test(`${name}: no label meets another label or a vertex`, () => withPage(q, async (page) => {
+      const s = await read(page);
+      s.edges.forEach((e, i) => {
+        for (const f of s.edges.slice(i + 1)) assert.ok(!meets(e.labelBox, f.labelBox), `labels of ${e.key} and ${f.key} overlap`);
+        for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
+      });
+    }));
+  }
+
+  test('an overlong weight is cut short in its label, with the whole of it on hover', () => {
+    const w = '1'.repeat(100000);
+    return withPage(`?u&w&graph=2,0,1,${w}`, async (page) => {
+      const s = await read(page), e = s.edges[0];
+      assert.equal(e.key, `0,1,${w}`);
+      assert.ok(e.label.length <= 14 && e.label.endsWith('\u2026'), `label "${e.label}"`);
+      assert.ok(e.labelBox.x1 - e.labelBox.x0 < 200, 'the label is short on screen');
+      assert.ok(s.pageWidth <= s.windowWidth, 'the page does not scroll sideways');
+      const o = await origin(page);
+      await page.mouse.move(o.x + e.labelAt.x, o.y + e.labelAt.y);
+      assert.equal(await page.locator('#tip').textContent(), `0 \u2014 1, weight ${w}`);
+      assert.ok(s.pageWidth <= s.windowWidth);
+    });
+  });
+
+  test('an overlong item in a bad link is quoted cut short, with the whole message on hover', () => {
+    const junk = 'x'.repeat(100000);
+    return withPage(`?u&w&graph=2,0,1,${junk}`, async (page) => {
+      const s = await read(page);
+      assert.match(s.message, /^The weight in item 4 \("x+\u2026"\) is not a number\.$/);
+      assert.ok(s.message.length < 200);
+      assert.ok(s.pageWidth <= s.windowWidth, 'the page does not scroll sideways');
+      assert.equal(await page.locator('#message').getAttribute('title'), `The weight in item 4 ("${junk}") is not a number.`);
+    });
+  });
+});
+
+describe('export and link', () => {
+  const dir = mkdtempSync(join(tmpdir(), 'viewer-test-'));
+  after(() => rmSync(dir, { recursive: true, force: true }));
+  const save = async (page, button, name) => {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+    const path = join(dir, name);
+    await download.saveAs(path);
+    return { path, name: download.suggestedFilename() };
+  };
+  const DIRECTED = '?d&w&graph=5,3,4,1e+06,0,0,2,0,1,5,1,0,7,2,9,1';
+
+  test('Download SVG gives a standalone file that looks like the page', () => withPage(DIRECTED, async (page, context) => {
+    const shown = await read(page);
+    const file = await save(page, '#export-svg', 'graph.svg');
+    assert.equal(file.name, 'graph.svg');
+    const text = readFileSync(file.path, 'utf8');
+    assert.match(text, /^<svg[^>]* xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
+    assert.match(text, /<style>/);
+    const alone = await context.newPage();
+    await alone.goto(pathToFileURL(file.path).href);
+    const look = (p) => p.evaluate(() => {
+      const fill = (sel, prop) => getComputedStyle(document.querySelector(sel))[prop];
+      return { vertices: document.querySelectorAll('[data-vertex]').length, edges: document.querySelectorAll('[data-edge]').length,
+               circle: fill('[data-vertex] circle', 'fill'), path: fill('[data-edge]', 'stroke'), label: fill('.weight', 'fill'),
+               parsed: !document.querySelector('parsererror'), titles: document.querySelectorAll('[data-edge] title').length };
+    });
+    const a = await look(alone), b = await look(page);
+    assert.ok(a.parsed, 'the file parses as SVG');
+    assert.deepEqual([a.vertices, a.edges], [shown.vertices.length, shown.edges.length]);
+    assert.deepEqual([a.circle, a.path, a.label], [b.circle, b.path, b.label], 'the same colours alone as in the page');
+    assert.equal(a.titles, shown.edges.length, 'each record carries its full text');
+  }));
+
+  test('Download PNG gives a PNG image of the drawing', () => withPage(DIRECTED, async (page) => {
+    const file = await save(page, '#export-png', 'graph.png');
+    assert.equal(file.name, 'graph.png');
+    const bytes = readFileSync(file.path);
+    assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    assert.ok(bytes.length > 5000, `only ${bytes.length} bytes`);
+    const width = bytes.readUInt32BE(16), height = bytes.readUInt32BE(20);
+    assert.ok(width > 200 && height > 200, `${width}x${height}`);
+  }));
+
+  test('Copy link puts the link of the graph shown on the clipboard, also after a paste', () =>
+    withPage('?u&w&graph=3,1,2,7,0,1,5', async (page) => {
+      const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+      await page.click('#copy-link');
+      await page.locator('#tool-status', { hasText: 'copied' }).waitFor();
+      assert.equal(await clipboard(), viewerUrl('?u&w&graph=3,1,2,7,0,1,5'));
+      await page.fill('#link', 'https://plotvex.example/index.html?d&w&graph=4,2,3,1e+06,0,0,-4');
+      await page.click('#copy-link');
+      assert.equal(await clipboard(), 'https://plotvex.example/index.html?d&w&graph=4,2,3,1e+06,0,0,-4');
+    }, { permissions: ['clipboard-read', 'clipboard-write'] }));
+});
+
+describe('page', () => {
+  // WCAG contrast of two computed colours "rgb(r, g, b)".
+  const contrast = (a, b) => {
+    const lum = (c) => {
+      const [r, g, bl] = c.match(/[\d.]+/g).slice(0, 3).map((v) => {
+        const s = v / 255;
+        return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+    };
+    const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p);
+    return (x + 0.05) / (y + 0.05);
+  };
+  for (const scheme of ['light', 'dark']) {
+    test(`${scheme} mode: text at least 7:1, labels at least 4.5:1`, () => withPage(SQUARE, async (page) => {
+      const c = await page.evaluate(() => {
+        const style = (sel) => getComputedStyle(document.querySelector(sel));
+        return { page: style('body').backgroundColor, text: style('body').color, drawing: style('#canvas').backgroundColor,
+                 label: style('.weight').fill, vertex: style('.vertex circle').fill, id: style('.vertex text').fill,
+                 muted: style('label').color };
+      });
+      const dark = contrast(c.page, 'rgb(0, 0, 0)') < contrast(c.page, 'rgb(255, 255, 255)');
+      assert.equal(dark, scheme === 'dark', `the page is ${scheme}: ${c.page}`);
+      assert.ok(contrast(c.text, c.page) >= 7, `body text ${c.text} on ${c.page}`);
+      assert.ok(contrast(c.muted, c.page) >= 7, `muted text ${c.muted} on ${c.page}`);
+      assert.ok(contrast(c.label, c.drawing) >= 4.5, `labels ${c.label} on ${c.drawing}`);
+      assert.ok(contrast(c.id, c.vertex) >= 4.5, `vertex ids ${c.id} on ${c.vertex}`);
+    }, { colorScheme: scheme }));
+  }
+
+  test('the page runs only its own script and style sheet', () => withPage(SQUARE, async (page) => {
+    const csp = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
+    assert.doesNotMatch(csp, /unsafe/);
+    assert.match(csp, /default-src 'none'/);
+    assert.match(csp, /script-src 'sha256-[^']+'(;|$)/);
+  }));
+
+  test('typing a link key by key draws it once, keeps the drawing meanwhile, and raises no alert', () =>
+    withPage('?u&w&graph=2,0,1,5', async (page) => {
+      await page.evaluate(() => {
+        window.__draws = 0; window.__emptied = false; window.__alerts = 0;
+        new MutationObserver(() => {
+          window.__draws++;
+          if (!document.querySelector('#edges [data-edge]')) window.__emptied = true;
+        }).observe(document.getElementById('edges'), { childList: true });
+        new MutationObserver(() => {
+          const m = document.getElementById('message');
+          if (!m.hidden && m.getAttribute('role') === 'alert') window.__alerts++;
+        }).observe(document.getElementById('message'), { childList: true, attributes: true, characterData: true, subtree: true });
+      });
+      await page.focus('#link');
+      await page.keyboard.type('https://plotvex.example/index.html?d&w&graph=4,2,3,10,0,1,5', { delay: 15 });
+      await page.waitForTimeout(600);
+      const seen = await page.evaluate(() => ({ draws: window.__draws, emptied: window.__emptied, alerts: window.__alerts }));
+      assert.ok(seen.draws <= 2, `${seen.draws} redraws`);
+      assert.equal(seen.emptied, false, 'a half-typed link does not wipe the drawing');
+      assert.equal(seen.alerts, 0, 'no alert while typing');
+      const s = await read(page);
+      assert.deepEqual(sorted(s.edges.map((e) => e.key)), ['0,1,5', '2,3,10']);
+      assert.equal(s.message, null);
+      await page.keyboard.type('x');   // now broken: shown after the pause, quietly, over the drawing
+      await page.waitForTimeout(500);
+      const t = await read(page);
+      assert.match(t.message, /not a number/);
+      assert.equal(t.messageRole, 'status');
+      assert.equal(t.edges.length, 2);
+      await page.keyboard.press('Enter');   // asked for: announced
+      assert.equal((await read(page)).messageRole, 'alert');
+    }));
+});
+
+// Timings, on this machine: reported, and failed only when far beyond their
+// budget (SLACK times), so that a busy machine does not fail them.
+describe('speed', () => {
+  const SLACK = 3;
+  const big = (n, m, kind) => `?${kind}&w&graph=${n},` +
+    Array.from({ length: m }, (_, i) => `${i % n},${(i * 7 + 1) % n},${(i * 0.37).toFixed(2)}`).join(',');
+  // Notes the start of the frame after the first one whose DOM held every
+  // vertex and record, i.e. when that frame had been painted.
+  const firstFrame = (counts) => {
+    const tick = (t) => {
+      const done = document.querySelectorAll('[data-vertex]').length === counts.n &&
+                   document.querySelectorAll('[data-edge]').length === counts.m;
+      if (done) requestAnimationFrame((t2) => { window.__painted = t2; });
+      else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  };
+  const cases = [[2000, 5000, 'u', 1000], [2000, 5000, 'd', 1000], [500, 2000, 'u', 500]];
+  for (const [n, m, kind, budget] of cases) {
+    test(`${n} vertices, ${m} records (${kind}): first complete frame within ${budget} ms`, (t) => withPage(big(n, m, kind), async (page) => {
+      const painted = await page.waitForFunction(() => window.__painted, null, { timeout: 20000 }).then((h) => h.jsonValue());
+      t.diagnostic(`first frame with all ${n} vertices and ${m} records painted after ${painted.toFixed(0)} ms`);
+      console.log(`# speed: ${n}/${m} ${kind}: first complete frame after ${painted.toFixed(0)} ms (budget ${budget})`);
+      assert.ok(painted < SLACK * budget, `${painted.toFixed(0)} ms`);
+    }, { init: [`(${firstFrame})(${JSON.stringify({ n, m })})`][0] }));
+  }
+
+  test('500 vertices, 2000 records: frames stay short while zooming and dragging', (t) => withPage(big(500, 2000, 'd'), async (page) => {
+    await settled(page);
+    const o = await origin(page);
+    await page.evaluate(() => {
+      window.__gaps = [];
+      let last = 0;
+      const tick = (now) => { if (last) window.__gaps.push(now - last); last = now; if (!window.__stop) requestAnimationFrame(tick); };
+      requestAnimationFrame(tick);
+    });
+    // The frames while act() runs; the one that redraws the drawing at the
+    // end of the gesture (after the wheel stops, or the drop) is not counted.
+    const frames = async (what, act, end) => {
+      await page.evaluate(() => { window.__gaps.length = 0; });
+      await act();
+      const gaps = await page.evaluate(() => window.__gaps.slice());
+      await end();
+      gaps.sort((a, b) => a - b);
+      const worst = gaps[gaps.length - 1], p95 = gaps[Math.floor(gaps.length * 0.95)];
+      t.diagnostic(`${what}: ${gaps.length} frames, 95% under ${p95.toFixed(0)} ms, longest ${worst.toFixed(0)} ms`);
+      console.log(`# speed: 500/2000 ${what}: ${gaps.length} frames, 95th percentile ${p95.toFixed(0)} ms, longest ${worst.toFixed(0)} ms`);
+      assert.ok(p95 < SLACK * 50, `${what}: frames of ${p95.toFixed(0)} ms`);
+    };
+    const s = await read(page, 1);
+    const centre = { x: o.x + s.view.w / 2, y: o.y + s.view.h / 2 };
+    await page.mouse.move(centre.x, centre.y);
+    await frames('zooming', async () => {
+      for (let i = 0; i < 20; i++) { await page.mouse.wheel(0, i < 10 ? -120 : 120); await page.waitForTimeout(16); }
+    }, () => page.waitForTimeout(300));
+    const v = (await read(page, 1)).vertices.find((w) => w.x > 50 && w.y > 50 && w.x < s.view.w - 100 && w.y < s.view.h - 100);
+    await page.mouse.move(o.x + v.x, o.y + v.y);
+    await page.mouse.down();
+    await frames('dragging', () => page.mouse.move(o.x + v.x + 90, o.y + v.y + 60, { steps: 30 }), () => page.mouse.up());
+  }));
 });

@@ -51,7 +51,6 @@ export function drawView(layers, view, at, quick = false) {
   for (const d of drawn) {
     const state = d.r.state || 'linked', attrs = { 'data-record': String(d.r.i), 'data-state': state };
     const path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, ...attrs });
-    if (view.directed) path.setAttribute('marker-end', 'url(#arrow)');
     const text = labelText(d, view);
     const label = svg('text', { class: 'weight', ...attrs }, text);
     paths.push(path); labels.push(label); items.push({ width: textWidth(text), shape: null });
@@ -64,6 +63,9 @@ export function drawView(layers, view, at, quick = false) {
     g.append(svg('circle', { r: R }), svg('text', {}, String(v)));
     vertices.push(g); vertexLayer.appendChild(g);
   }
+  // Arrowheads come from the style sheet (.directed .edge): one rule for all
+  // records restyles far faster than an attribute on each.
+  layers.edges.classList.toggle('directed', view.directed);
   layers.edges.replaceChildren(edgeLayer);
   layers.labels.replaceChildren(labelLayer);
   layers.vertices.replaceChildren(vertexLayer);

@@ -7,7 +7,7 @@ const TARGET = '[data-record],[data-vertex]';
 
 // recordsOf(vertexId) gives the record numbers (strings) of a vertex; drawing is the <svg>.
 export function makeHighlight(drawing, recordsOf) {
-  let current = null, marked = [];
+  let current = null, marked = [], paused = false;
 
   function clear() {
     for (const el of marked) el.classList.remove('incident', 'dimmed');
@@ -28,8 +28,14 @@ export function makeHighlight(drawing, recordsOf) {
     }
   }
 
-  const enter = (event) => { const el = event.target.closest?.(TARGET); if (el) mark(el); };
+  // While a button is held (dragging a vertex, panning) or the view moves
+  // under the pointer (zooming), the highlight stays as it is.
+  const enter = (event) => {
+    const el = event.target.closest?.(TARGET);
+    if (el && !event.buttons && !paused) mark(el);
+  };
   const leave = (event) => {
+    if (event.buttons || paused) return;
     const el = event.target.closest?.(TARGET), next = event.relatedTarget?.closest?.(TARGET);
     if (el && el === current && next !== el) clear();
   };
@@ -37,5 +43,5 @@ export function makeHighlight(drawing, recordsOf) {
   document.addEventListener('pointerout', leave);
   document.addEventListener('focusin', enter);
   document.addEventListener('focusout', leave);
-  return { clear };
+  return { clear, pause(on) { paused = on; } };
 }

@@ -5,28 +5,48 @@ import { select } from 'd3-selection';
 import { zoom, zoomIdentity } from 'd3-zoom';
 import { drag } from 'd3-drag';
 
-const MAX_FIT_SCALE = 2;   // Fit never blows a small graph up more than this
+const MAX_FIT_SCALE = 1.5;   // Fit never blows a small graph up more than this
 const READABLE = 6;        // labels are hidden below this many screen px high
 const MARGIN = 24;
 
-// Wheel and pinch zoom around the pointer, background drag to pan.
-// onZoom(transform) runs after each change.
-export function makeZoom(svgEl, viewport, onZoom = () => {}) {
+// Wheel and pinch zoom around the pointer, background drag to pan, on the
+// box around the <svg>. While a gesture goes on, only the <svg> as a whole is
+// moved and scaled (cheap: the browser moves a picture it already has); when
+// the gesture ends, the transform goes to #viewport and the drawing is
+// redrawn crisp. Changes made by the page itself go to #viewport at once.
+// hooks.resize() runs when the drawing changes size, hooks.gesture(true)
+// when the user starts zooming or panning and hooks.gesture(false) at the end.
+export function makeZoom(svgEl, viewport, hooks) {
+  const box = svgEl.parentElement;
+  let drawn = zoomIdentity;   // the transform on #viewport
+  let touched = false;        // has the user zoomed or panned since the last fit?
+  const commit = (t) => {
+    drawn = t;
+    svgEl.style.transform = '';
+    viewport.setAttribute('transform', t.toString());
+    viewport.classList.toggle('far', 13 * t.k < READABLE);
+  };
   const behaviour = zoom()
     .scaleExtent([0.01, 16])
     .on('zoom', (event) => {
-      viewport.setAttribute('transform', event.transform.toString());
-      viewport.classList.toggle('far', 13 * event.transform.k < READABLE);
-      if (event.sourceEvent) touched = true;
-      onZoom(event.transform);
-    });
+      const t = event.transform;
+      if (!event.sourceEvent) { commit(t); return; }
+      touched = true;
+      const k = t.k / drawn.k;
+      svgEl.style.transform = `translate(${t.x - drawn.x * k}px,${t.y - drawn.y * k}px) scale(${k})`;
+    })
+    .on('start', (event) => { if (event.sourceEvent) hooks.gesture(true); })
+    .on('end', (event) => { commit(event.transform); hooks.gesture(false); });
   behaviour.extent(() => [[0, 0], [W, H]]);
-  const sel = select(svgEl).call(behaviour).on('dblclick.zoom', null);
-  let touched = false;   // has the user zoomed or panned since the last fit?
+  const sel = select(box).call(behaviour).on('dblclick.zoom', null);
   // The drawing's size, kept up to date without asking for a fresh layout
   // (which, right after a big graph is drawn, would cost as much as drawing it).
-  let W = svgEl.clientWidth, H = svgEl.clientHeight;
-  new ResizeObserver(() => { W = svgEl.clientWidth; H = svgEl.clientHeight; }).observe(svgEl);
+  let W = box.clientWidth, H = box.clientHeight;
+  new ResizeObserver(() => {
+    if (W === box.clientWidth && H === box.clientHeight) return;
+    W = box.clientWidth; H = box.clientHeight;
+    hooks.resize();
+  }).observe(box);
   return {
     touched: () => touched,
     // Frames the box b = { x, y, width, height } (layout coordinates) in the visible area.
@@ -38,12 +58,8 @@ export function makeZoom(svgEl, viewport, onZoom = () => {}) {
       touched = false;
     },
     zoomBy(factor) { sel.call(behaviour.scaleBy, factor); },
-    transform() { return zoomTransformOf(svgEl); },
+    transform: () => drawn,
   };
-}
-
-function zoomTransformOf(node) {
-  return node.__zoom || zoomIdentity;
 }
 
 // Dragging vertices. vertexLayer holds the vertex groups (data-vertex);

@@ -7,7 +7,7 @@ import { pointAt, R } from './curves.js';
 export const FONT = '13px sans-serif';
 export const LABEL_MAX = 14;   // longer weights are cut, with the full text in the tooltip
 const HEIGHT = 16, PAD = 2, CELL = 48;
-const SPOTS = [0.5, 0.38, 0.62, 0.28, 0.72, 0.2, 0.8, 0.45, 0.55, 0.33, 0.67];
+const SPOTS = [0.5, 0.38, 0.62, 0.28, 0.72, 0.2, 0.8, 0.45, 0.55, 0.33, 0.67, 0.24, 0.76, 0.42, 0.58];
 const SIDES = [0, 1, -1];
 
 let context = null;

@@ -10,7 +10,7 @@ import { R } from './curves.js';
 const GAP = 90;                // wanted length of a record
 const SMALL = 400;             // vertices + linked pairs laid out in full before the first paint
 const BIG = 3000;              // vertices + pairs above which the settling takes fewer steps
-const FRAME_MS = 12;           // time given to the simulation per frame while settling
+const FRAME_MS = 25;           // time given to the simulation per frame while settling
 const CIRCLE_CHECK = 120;      // up to this many vertices a plain circle is kept when it is better
 
 // Returns { nodes, pairs, sim, settled }: nodes[v] = { index: v, x, y, lone }
@@ -22,15 +22,23 @@ export function startLayout(count, records) {
   const linked = nodes.filter((n) => !n.lone);
   const small = count + pairs.length <= SMALL;
   place(linked, small);
+  // Busy vertices get longer records, so that their labels find room.
+  const degree = new Array(count).fill(0);
+  for (const [a, b] of pairs) { degree[a]++; degree[b]++; }
+  const length = (l) => GAP + 10 * Math.min(12, Math.max(degree[l.source.index], degree[l.target.index]) - 1);
   const sim = forceSimulation(linked)
-    .force('link', forceLink(pairs.map(([a, b]) => ({ source: nodes[a], target: nodes[b] }))).distance(GAP))
+    .force('link', forceLink(pairs.map(([a, b]) => ({ source: nodes[a], target: nodes[b] }))).distance(length))
     .force('charge', forceManyBody().strength(-GAP * 4).distanceMax(GAP * 8))
     .force('collide', forceCollide(R * 2.4))
     .force('x', forceX().strength(0.05))
     .force('y', forceY().strength(0.05))
     .stop();
-  if (count + pairs.length > BIG) sim.alphaDecay(1 - Math.pow(sim.alphaMin(), 1 / 120));
-  const layout = { nodes, pairs, sim, settled: false, circle: false };
+  const coarse = count + pairs.length > BIG;
+  if (coarse) {   // coarser and fewer steps: good enough, and done in seconds
+    sim.alphaDecay(1 - Math.pow(sim.alphaMin(), 1 / 100));
+    sim.force('charge').theta(1.2);
+  }
+  const layout = { nodes, pairs, sim, settled: false, circle: false, coarse };
   if (small) {
     sim.tick(Math.ceil(Math.log(sim.alphaMin()) / Math.log(1 - sim.alphaDecay())));
     sim.alpha(0);
@@ -54,6 +62,7 @@ export function settle(layout, onTick, onRest, redrawMs = 0) {
     if (now - drawn >= redrawMs) { drawn = now; onTick(); }
     if (sim.alpha() >= sim.alphaMin() || sim.alphaTarget() > 0) { frame = requestAnimationFrame(step); return; }
     frame = 0;
+    if (layout.coarse) separate(sim.nodes());
     layout.settled = true;
     onRest();
   };
@@ -65,6 +74,18 @@ export function settle(layout, onTick, onRest, redrawMs = 0) {
   // The first steps wait for the frame after the first paint.
   if (!layout.settled) { layout.settled = false; frame = requestAnimationFrame(() => { frame = requestAnimationFrame(step); }); }
   return { wake, stop: () => { cancelAnimationFrame(frame); frame = 0; } };
+}
+
+// Pushes apart vertices that the coarse steps left overlapping (dragged ones stay).
+function separate(nodes) {
+  const collide = forceCollide(R * 2.2).iterations(4);
+  collide.initialize(nodes);
+  for (let round = 0; round < 3; round++) {
+    for (const n of nodes) n.vx = n.vy = 0;
+    collide(1);
+    for (const n of nodes) if (n.fx == null) { n.x += n.vx; n.y += n.vy; }
+  }
+  for (const n of nodes) n.vx = n.vy = 0;
 }
 
 function linkedPairs(count, records) {
@@ -113,9 +134,12 @@ function parkLone(nodes) {
 // through vertices or crossing than the plain circle, use the circle.
 function keepCircleIfBetter(layout, linked) {
   const spread = linked.map((n) => ({ x: n.x, y: n.y }));
-  const slot = new Map(linked.map((n, i) => [n.index, i]));
-  const pairs = layout.pairs.map(([a, b]) => [slot.get(a), slot.get(b)]);
-  const n = linked.length, scale = Math.max(closest(spread), R * 5) / (2 * Math.sin(Math.PI / n));
+  // d3 has renumbered the nodes' index within linked, so look them up by object.
+  const slot = new Map(linked.map((n, i) => [n, i]));
+  const pairs = layout.pairs.map(([a, b]) => [slot.get(layout.nodes[a]), slot.get(layout.nodes[b])]);
+  // As wide as the simulation's closest pair, or wider when there are many labels to fit inside.
+  const n = linked.length, scale = Math.max(Math.max(closest(spread), R * 5) / (2 * Math.sin(Math.PI / n)),
+                                            32 * Math.sqrt(pairs.length));
   const round = linked.map((_, i) => {
     const t = 2 * Math.PI * i / n - Math.PI / 2;
     return { x: scale * Math.cos(t), y: scale * Math.sin(t) };
