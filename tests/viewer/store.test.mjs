@@ -215,6 +215,9 @@ describe('listings and fates match the program', () => {
       for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowRight');
       assert.equal(await step(), '4', 'stops at the last record');
       assert.ok(await page.isDisabled('#step-forward'));
+      await page.focus('[data-vertex="0"]');
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(await step(), '4', 'on a vertex the arrow keys move the vertex');
       await page.fill('#link', '?u&w&graph=5,0,1,5');
       assert.equal(await page.inputValue('#step'), '1', 'a new link shows its last step');
       assert.equal(await page.getAttribute('#step', 'max'), '1');

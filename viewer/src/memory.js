@@ -28,11 +28,14 @@ const LOWER = 0.7 * H;   // nextAdj and the heads leave and arrive here
 
 // ---- layout (no DOM) ----------------------------------------------------
 
-// Places every held record: { record, second, row, x, y, w }. Row 0 is
-// "on no chain", row k + 1 is vertex k's chain.
+// Names a held record: "3" for record #3, "3'" for its second record.
+const keyOf = (record, second) => (second ? `${record.i}'` : String(record.i));
+
+// Places every held record: { record, second, row, x, y, w, label, fate }.
+// Row 0 is "on no chain", row k + 1 is vertex k's chain.
 export function layout(store) {
-  const rowOf = new Map();   // "i" or "i'" -> row
-  store.chains.forEach((chain, k) => chain.forEach((e) => rowOf.set(e.record.i + (e.second ? "'" : ''), k + 1)));
+  const rowOf = new Map();
+  store.chains.forEach((chain, k) => chain.forEach((e) => rowOf.set(keyOf(e.record, e.second), k + 1)));
   const typed = [...store.allEdges].reverse();
   const boxes = [];
   let x = PAD + HEAD_W + GAP;
@@ -40,8 +43,9 @@ export function layout(store) {
     const label = recordText(record);
     const w = 2 * STRIP + 10 + CHAR * Math.max(label.length, `#${record.i} 2nd`.length);
     const fate = store.fates[record.i - 1];
-    boxes.push({ record, second: false, row: rowOf.get(String(record.i)) ?? 0, x, w, label, fate });
-    if (rowOf.has(`${record.i}'`)) boxes.push({ record, second: true, row: rowOf.get(`${record.i}'`), x, w, label, fate });
+    boxes.push({ record, second: false, row: rowOf.get(keyOf(record, false)) ?? 0, x, w, label, fate });
+    const second = rowOf.get(keyOf(record, true));
+    if (second) boxes.push({ record, second: true, row: second, x, w, label, fate });
     x += w + GAP;
   }
   for (const b of boxes) b.y = PAD + b.row * PITCH;
@@ -55,20 +59,22 @@ function curve(x1, y1, d1, x2, y2, d2) {
   return `M${x1},${y1} C${x1 + d1 * c},${y1} ${x2 - d2 * c},${y2} ${x2},${y2}`;
 }
 
-// Every pointer: { kind, record, second, d }.
+// Every pointer: { kind, from, to, vertex, d }. kind is next-all, next-adj or
+// head; from is the box whose link it is, to the box it points at; a head
+// pointer has no from but the vertex (or 'all') whose head it is.
 export function pointers(store, placed) {
-  const at = new Map(placed.boxes.map((b) => [b.record.i + (b.second ? "'" : ''), b]));
-  const box = (e) => at.get(e.record.i + (e.second ? "'" : ''));
+  const at = new Map(placed.boxes.map((b) => [keyOf(b.record, b.second), b]));
+  const box = (e) => at.get(keyOf(e.record, e.second));
   const out = [];
-  const all = store.allEdges.map((record) => at.get(String(record.i)));
+  const all = store.allEdges.map((record) => at.get(keyOf(record, false)));
   all.slice(0, -1).forEach((from, j) => {
     const to = all[j + 1];
-    out.push({ kind: 'next-all', from, d: curve(from.x + STRIP / 2, from.y + UPPER, -1, to.x + to.w, to.y + UPPER, -1) });
+    out.push({ kind: 'next-all', from, to, d: curve(from.x + STRIP / 2, from.y + UPPER, -1, to.x + to.w, to.y + UPPER, -1) });
   });
   store.chains.forEach((chain, k) => {
     chain.slice(0, -1).forEach((e, j) => {
       const from = box(e), to = box(chain[j + 1]);
-      out.push({ kind: 'next-adj', from, d: curve(from.x + from.w - STRIP / 2, from.y + LOWER, 1, to.x, to.y + LOWER, 1) });
+      out.push({ kind: 'next-adj', from, to, d: curve(from.x + from.w - STRIP / 2, from.y + LOWER, 1, to.x, to.y + LOWER, 1) });
     });
     if (chain.length) {
       const to = box(chain[0]), y = PAD + (k + 1) * PITCH + LOWER;
@@ -148,24 +154,25 @@ const marker = (id) => el('marker', { id, viewBox: '0 0 10 10', refX: 9, refY: 5
 // Draws the memory view of store into container, or says why it does not.
 export function renderMemory(store, total, container) {
   if (store.count > MAX_VERTICES || total > MAX_RECORDS) {
-    container.replaceChildren(html('p', { class: 'too-large' }, `The memory view is drawn for graphs of up to ${MAX_VERTICES} vertices and ${MAX_RECORDS} records; ` +
-      `this one is too large (${store.count} vertices, ${total} records). The listings show its chains.`));
+    container.replaceChildren(html('p', { class: 'too-large' },
+      `This graph is too large for the memory view, which is drawn for up to ${MAX_VERTICES} vertices ` +
+      `and ${MAX_RECORDS} records; the listings above show its chains.`));
     return;
   }
   const placed = layout(store);
   const ptrs = pointers(store, placed);
-  const leaves = new Set(ptrs.filter((p) => p.from).map((p) => `${p.kind} ${p.from.record.i}${p.from.second ? "'" : ''}`));
-  const svg = el('svg', { class: 'memory', width: placed.width, height: placed.height,
+  const leaves = new Set(ptrs.filter((p) => p.from).map((p) => `${p.kind} ${keyOf(p.from.record, p.from.second)}`));
+  const view = el('svg', { class: 'memory', width: placed.width, height: placed.height,
                           viewBox: `0 0 ${placed.width} ${placed.height}`, role: 'img',
                           'aria-label': 'The records the program holds and their links' },
     el('defs', {}, marker('memory-all-arrow'), marker('memory-adj-arrow')));
-  svg.append(text(PAD, PAD + 24, 'no chain', 'name'));
-  svg.append(headCell('all', placed.allHeadX, PAD, 'allEdges', store.allEdges.length > 0, 'left'));
-  store.chains.forEach((chain, k) => svg.append(headCell(k, PAD, PAD + (k + 1) * PITCH, `adj[${k}]`, chain.length > 0, 'right')));
+  view.append(text(PAD, PAD + 24, 'no chain', 'name'));
+  view.append(headCell('all', placed.allHeadX, PAD, 'allEdges', store.allEdges.length > 0, 'left'));
+  store.chains.forEach((chain, k) => view.append(headCell(k, PAD, PAD + (k + 1) * PITCH, `adj[${k}]`, chain.length > 0, 'right')));
   for (const b of placed.boxes) {
-    const id = `${b.record.i}${b.second ? "'" : ''}`;
-    svg.append(recordBox(b, { nextAll: leaves.has(`next-all ${id}`), nextAdj: leaves.has(`next-adj ${id}`) }));
+    const key = keyOf(b.record, b.second);
+    view.append(recordBox(b, { nextAll: leaves.has(`next-all ${key}`), nextAdj: leaves.has(`next-adj ${key}`) }));
   }
-  for (const p of ptrs) svg.append(arrow(p));
-  container.replaceChildren(svg);
+  for (const p of ptrs) view.append(arrow(p));
+  container.replaceChildren(view);
 }

@@ -23,23 +23,22 @@ export function wireSteps(controls, show) {
   const { slider, back, forward } = controls;
   const go = (step) => {
     const clamped = Math.max(0, Math.min(Number(slider.max), step));
-    if (clamped === Number(slider.value)) return;
+    if (clamped === Number(slider.value)) return false;
     slider.value = clamped;
     changed();
+    return true;
   };
   const changed = () => { update(controls); show(Number(slider.value)); };
   slider.addEventListener('input', changed);
   back.addEventListener('click', () => go(Number(slider.value) - 1));
   forward.addEventListener('click', () => go(Number(slider.value) + 1));
-  // Arrow keys step anywhere on the page but in a text box, and on the
-  // slider itself, which steps on its own.
+  // The left and right arrow keys step anywhere on the page, except in a
+  // text box, on the slider (which steps on its own) and where another part
+  // of the page has used the key (moving a vertex of the drawing).
   document.addEventListener('keydown', (ev) => {
-    const t = ev.target;
-    if (t === slider || t.closest?.('textarea, input, select, [contenteditable]')) return;
-    if (ev.altKey || ev.ctrlKey || ev.metaKey) return;
+    if (ev.defaultPrevented || ev.altKey || ev.ctrlKey || ev.metaKey) return;
+    if (ev.target === slider || ev.target.closest?.('textarea, input, select, [contenteditable]')) return;
     const by = { ArrowLeft: -1, ArrowRight: 1 }[ev.key];
-    if (!by) return;
-    ev.preventDefault();
-    go(Number(slider.value) + by);
+    if (by && go(Number(slider.value) + by)) ev.preventDefault();
   });
 }
