@@ -9,6 +9,8 @@
 //   page.onRender(fn)     fn(view, { graph, step, fresh }) runs after every
 //                         render; view is what was drawn ({ directed, count,
 //                         records }), fresh is true on a new graph's first render.
+//                         For a big graph (over QUICK_LABELS records) the fresh
+//                         render's calls wait until its drawing has been painted.
 //   page.setStateProvider(fn)
 //                         fn(record, step, graph) gives { state, reasons } of a
 //                         record at that step (state 'linked', 'partial' or
@@ -28,7 +30,7 @@ import { plugStore } from './store.js';
 
 const TYPING_PAUSE = 300;     // ms after the last keystroke before a typed link is drawn
 const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest
-const SLOW_REDRAW = 400;      // and the drawing follows the settling layout only this often (ms)
+const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout only this often (ms)
 const MESSAGE_MAX = 300;      // longer messages are cut, with the whole text on hover
 
 const drawing = $('drawing'), viewport = $('viewport');
@@ -38,7 +40,11 @@ let shown = null;   // { graph, query, address, layout, settler, step, parts, re
 let stateOf = null;
 const renderHooks = [];
 
-const zoomer = makeZoom(drawing, viewport);
+// The view follows the drawing's size until the user zooms, pans or drags.
+const zoomer = makeZoom(drawing, viewport, {
+  resize() { if (shown && !zoomer.touched() && !shown.dragged) fit(); },
+  gesture(on) { highlighter.pause(on); },
+});
 const fit = () => zoomer.fit(shown && extent(shown.parts, shown.layout.nodes));
 
 // ---- drawing -----------------------------------------------------------
@@ -69,7 +75,9 @@ function render(step) {
   }
   listUndrawable(parts.undrawable, view.count);
   summarise(view, parts);
-  for (const fn of renderHooks) fn(view, { graph, step, fresh });
+  const tell = () => { if (shown?.parts === parts) for (const fn of renderHooks) fn(view, { graph, step, fresh }); };
+  if (fresh && view.records.length > QUICK_LABELS) requestAnimationFrame(() => setTimeout(tell));
+  else tell();
 }
 
 function listUndrawable(records, count) {
@@ -235,7 +243,7 @@ const moves = {
 };
 makeDrag(layers.vertices, viewport, moves);
 makeKeys(drawing, zoomer, { ...moves, fit });
-makeHighlight(drawing, (v) => shown?.byVertex.get(v) || []);
+const highlighter = makeHighlight(drawing, (v) => shown?.byVertex.get(v) || []);
 
 function textOf(el) {
   if (!shown) return '';
