@@ -18,8 +18,8 @@ export const MAX_RECORDS = 60;
 
 const H = 38;            // box height
 const PITCH = 52;        // row to row
-const STRIP = 12;        // pointer strip at each end of a box
-const GAP = 30;          // between columns
+const STRIP = 10;        // pointer strip at each end of a box
+const GAP = 26;          // between columns
 const CHAR = 6.7;        // width of a character of the view's font (11px monospace)
 const HEAD_W = 74;
 const PAD = 8;
