@@ -16,16 +16,26 @@ if (env.skip) {
 }
 
 let browser;
+const idle = [];   // { context, page } left by finished tests, for the next ones
+const VIEWPORT = { viewport: { width: 1000, height: 800 } };
 before(async () => { browser = await launch(env.chromium, env.executablePath); });
 after(async () => { await browser?.close(); });
 
-// Opens the viewer with a query, runs fn(page), then fails on any console
-// error or warning, uncaught page error, dialog (alert from injected markup)
-// or request that left the machine. options go to the browser context
-// (colorScheme, permissions, ...); options.init is a script run before the page's.
-async function withPage(query, fn, { init, ...options } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, ...options });
-  const page = await context.newPage();
+// Opens the viewer with a query, runs fn(page, context), then fails on any
+// console error or warning, uncaught page error, dialog (alert from injected
+// markup) or request that left the machine. Opening a page costs more than
+// loading one, so tests without options reuse the pages earlier tests left
+// (each alone in its context, so that it counts as shown and gets its
+// animation frames); options go to a new context (colorScheme,
+// permissions, ...), and options.init is a script run before the page's.
+async function withPage(query, fn, options = null) {
+  const { init, ...contextOptions } = options || {};
+  let used = options ? null : idle.pop();
+  if (!used) {
+    const context = await browser.newContext({ ...VIEWPORT, ...contextOptions });
+    used = { context, page: await context.newPage() };
+  }
+  const { context, page } = used;
   if (init) await page.addInitScript(init);
   const problems = [];
   page.on('console', (m) => { if (['error', 'warning'].includes(m.type())) problems.push(`console ${m.type()}: ${m.text()}`); });
@@ -37,7 +47,8 @@ async function withPage(query, fn, { init, ...options } = {}) {
     await fn(page, context);
     assert.deepEqual(problems, [], `problems on ${query.slice(0, 200)}`);
   } finally {
-    await context.close();
+    if (options) await context.close();
+    else { page.removeAllListeners(); idle.push(used); }
   }
 }
 
@@ -93,6 +104,9 @@ function read(page, samples = 40) {
 // Waits until the layout has come to rest (small graphs are at rest at once).
 const settled = (page, timeout = 20000) => page.waitForSelector('#drawing[data-settled]', { state: 'attached', timeout });
 
+// Pages open side by side, except in the timing tests, which run alone.
+const PARALLEL = Number(process.env.PAR || 4);
+
 const dist = (p, q) => Math.hypot(p.x - q.x, p.y - q.y);
 const sorted = (xs) => [...xs].sort();
 
@@ -134,7 +148,7 @@ function assertGeometry(s, name) {
   }));
 }
 
-describe('links the program prints', () => {
+describe('links the program prints', { concurrency: PARALLEL }, () => {
   const cases = [
     { q: '?u&w&graph=3,1,2,7,0,1,5', directed: false, n: 3, edges: ['1,2,7', '0,1,5'], head: /^Undirected graph: 3 vertices, 2 records$/ },
     { q: '?d&w&graph=4,2,3,10', directed: true, n: 4, edges: ['2,3,10'], head: /^Directed graph: 4 vertices, 1 record$/ },
@@ -184,7 +198,7 @@ describe('links the program prints', () => {
     }));
 });
 
-describe('layout', () => {
+describe('layout', { concurrency: PARALLEL }, () => {
   const line = (n, f) => Array.from({ length: n }, (_, i) => f(i)).join(',');
   const graphs = {
     star: '?u&w&graph=7,' + line(6, (i) => `0,${i + 1},1`),
@@ -238,7 +252,7 @@ function assertNothingInjected(s) {
   assert.equal(s.pwned, undefined);
 }
 
-describe('malformed and hostile links', () => {
+describe('malformed and hostile links', { concurrency: PARALLEL }, () => {
   const img = '<img src=x onerror=alert(1)>';
   const cases = [
     ['', /^No graph given\. Paste a link/],
@@ -280,7 +294,7 @@ describe('malformed and hostile links', () => {
   }
 });
 
-describe('paste box', () => {
+describe('paste box', { concurrency: PARALLEL }, () => {
   const site = 'https://plotvex.example/index.html';
 
   test('a pasted link replaces the drawing, survives a reload, and clearing the box goes back to the address', () =>
@@ -359,7 +373,7 @@ const centreOf = (s, id) => s.vertices.find((v) => v.id === id);
 // The drawing's top left corner on the page, to turn read()'s positions into mouse positions.
 const origin = (page) => page.locator('#drawing').evaluate((e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top }; });
 
-describe('zoom, pan and drag', () => {
+describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
   test('the wheel zooms around the pointer, dragging the background pans, and Fit frames every vertex', () =>
     withPage(SQUARE, async (page) => {
       const o = await origin(page);
@@ -436,7 +450,7 @@ describe('zoom, pan and drag', () => {
     }));
 });
 
-describe('highlight and full text', () => {
+describe('highlight and full text', { concurrency: PARALLEL }, () => {
   // The classes of the drawn records (paths and labels), by record number.
   const classes = (page) => page.evaluate(() => [...document.querySelectorAll('#drawing [data-record]')]
     .map((e) => `${e.dataset.record}:${e.tagName}:${['incident', 'dimmed'].filter((c) => e.classList.contains(c)).join('+')}`).sort());
@@ -466,7 +480,7 @@ describe('highlight and full text', () => {
     }));
 });
 
-describe('labels', () => {
+describe('labels', { concurrency: PARALLEL }, () => {
   const complete = (n) => {
     const t = [];
     for (let a = 0; a < n; a++) for (let b = a + 1; b < n; b++) t.push(`${a},${b},${(t.length * 37) % 100 + 0.5}`);
@@ -515,7 +529,7 @@ describe('labels', () => {
   });
 });
 
-describe('export and link', () => {
+describe('export and link', { concurrency: PARALLEL }, () => {
   const dir = mkdtempSync(join(tmpdir(), 'viewer-test-'));
   after(() => rmSync(dir, { recursive: true, force: true }));
   const save = async (page, button, name) => {
@@ -546,6 +560,7 @@ describe('export and link', () => {
     assert.deepEqual([a.vertices, a.edges], [shown.vertices.length, shown.edges.length]);
     assert.deepEqual([a.circle, a.path, a.label], [b.circle, b.path, b.label], 'the same colours alone as in the page');
     assert.equal(a.titles, shown.edges.length, 'each record carries its full text');
+    await alone.close();
   }));
 
   test('Download PNG gives a PNG image of the drawing', () => withPage(DIRECTED, async (page) => {

@@ -49,31 +49,43 @@ export function startLayout(count, records) {
   return layout;
 }
 
-// Runs the simulation on animation frames until it comes to rest, calling
-// onTick after a frame's steps (at most every redrawMs) and onRest once at
-// the end. Returns { wake, stop }. Dragging reheats it through sim.alphaTarget.
+// Runs the simulation until it comes to rest, calling onTick to show the
+// positions and onRest once at the end. Returns { wake, stop }. Dragging
+// reheats it through sim.alphaTarget. With redrawMs = 0 it steps on every
+// animation frame and shows each one; otherwise it steps in short slices
+// between frames (not waiting for them) and shows the positions on a frame
+// at most every redrawMs.
 export function settle(layout, onTick, onRest, redrawMs = 0) {
   const { sim } = layout;
-  let frame = 0, drawn = performance.now();
-  const step = (now) => {
+  let timer = 0, frame = 0, drawn = performance.now();
+  const moving = () => sim.alpha() >= sim.alphaMin() || sim.alphaTarget() > 0;
+  const show = () => { frame = 0; drawn = performance.now(); parkLone(layout.nodes); onTick(); };
+  const step = () => {
+    timer = 0;
     const until = performance.now() + FRAME_MS;
     do sim.tick(); while (sim.alpha() >= sim.alphaMin() && performance.now() < until);
-    parkLone(layout.nodes);
-    if (now - drawn >= redrawMs) { drawn = now; onTick(); }
-    if (sim.alpha() >= sim.alphaMin() || sim.alphaTarget() > 0) { frame = requestAnimationFrame(step); return; }
+    if (moving()) {
+      if (!redrawMs) { show(); frame = requestAnimationFrame(step); return; }
+      if (!frame && performance.now() - drawn >= redrawMs) frame = requestAnimationFrame(show);
+      timer = setTimeout(step, 0);
+      return;
+    }
+    cancelAnimationFrame(frame);
     frame = 0;
     if (layout.coarse) separate(sim.nodes());
+    parkLone(layout.nodes);
     layout.settled = true;
     onRest();
   };
+  const running = () => timer || frame;
   const wake = () => {
-    if (frame) return;
+    if (running()) return;
     layout.settled = false;
     frame = requestAnimationFrame(step);
   };
   // The first steps wait for the frame after the first paint.
-  if (!layout.settled) { layout.settled = false; frame = requestAnimationFrame(() => { frame = requestAnimationFrame(step); }); }
-  return { wake, stop: () => { cancelAnimationFrame(frame); frame = 0; } };
+  if (!layout.settled) frame = requestAnimationFrame(() => { frame = requestAnimationFrame(step); });
+  return { wake, stop: () => { cancelAnimationFrame(frame); clearTimeout(timer); frame = timer = 0; } };
 }
 
 // Pushes apart vertices that the coarse steps left overlapping (dragged ones stay).
