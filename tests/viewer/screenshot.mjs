@@ -13,6 +13,7 @@ const browser = await launch(env.chromium, env.executablePath);
 try {
   const page = await browser.newPage({ viewport: { width: 1600, height: 900 } });
   await page.goto(viewerUrl(query));
+  await page.waitForSelector('#drawing[data-settled]', { state: 'attached' });   // small graphs: at once
   await page.screenshot({ path: out });
   console.log(`wrote ${out}`);
 } finally {
