@@ -285,6 +285,9 @@ TEST(Text, LineGrowsAndIsEmptyAgainAfterItsEnd) {
     EXPECT_EQ(captureOutput([&] { line.end(); }), expected + "\n");
     line.append("0->");
     EXPECT_EQ(captureOutput([&] { line.end(); }), "0->\n");
+    const std::string longText(3 * textout::Line::kMaxRoom + 5, 'x');  // appended in pieces
+    line.append(longText.c_str());
+    EXPECT_EQ(captureOutput([&] { line.end(); }), longText + "\n");
     EXPECT_EQ(captureOutput([&] { textout::writeLine(""); }), "\n");
 }
 

@@ -220,9 +220,11 @@ char* Line::grow(std::size_t n) {
 }
 
 void Line::appendLong(const char* text, std::size_t n) {
-    for (; n > 0;) {
+    while (n > 0) {
         const std::size_t piece = std::min(n, kMaxRoom);
-        append(text, piece);
+        char* p = room(piece);
+        std::memcpy(p, text, piece);
+        commit(p + piece);
         text += piece;
         n -= piece;
     }
