@@ -502,6 +502,15 @@ describe('labels', { concurrency: PARALLEL }, () => {
     }));
   }
 
+  test('in a crowded graph (40 vertices, 120 records) no label lies on a vertex', () => {
+    const q = '?u&w&graph=40,' + Array.from({ length: 120 }, (_, i) => `${(i * 13) % 40},${(i * 7 + 3) % 40},${(i * 1.37).toFixed(2)}`).join(',');
+    return withPage(q, async (page) => {
+      await settled(page);
+      const s = await read(page, 1);
+      for (const e of s.edges) for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
+    });
+  });
+
   test('an overlong weight is cut short in its label, with the whole of it on hover', () => {
     const w = '1'.repeat(100000);
     return withPage(`?u&w&graph=2,0,1,${w}`, async (page) => {

@@ -49,8 +49,11 @@ export function makeZoom(svgEl, viewport, hooks) {
   }).observe(box);
   return {
     touched: () => touched,
-    // Frames the box b = { x, y, width, height } (layout coordinates) in the visible area.
-    fit(b) {
+    // Frames the box b = { x, y, width, height } (layout coordinates) in the
+    // visible area; measure asks for the drawing's size afresh (which costs
+    // a layout of the page) rather than the size last seen.
+    fit(b, measure = false) {
+      if (measure) { W = box.clientWidth; H = box.clientHeight; }
       if (!b || (!b.width && !b.height)) { sel.call(behaviour.transform, zoomIdentity); touched = false; return; }
       const k = Math.min(MAX_FIT_SCALE, (W - 2 * MARGIN) / Math.max(b.width, 1), (H - 2 * MARGIN) / Math.max(b.height, 1));
       const t = zoomIdentity.translate(W / 2 - k * (b.x + b.width / 2), H / 2 - k * (b.y + b.height / 2)).scale(k);

@@ -44,7 +44,7 @@ class Grid {
         if (o.stamp === stamp) continue;
         o.stamp = stamp;
         const w = Math.min(b.x1, o.x1) - Math.max(b.x0, o.x0), h = Math.min(b.y1, o.y1) - Math.max(b.y0, o.y0);
-        if (w > 0 && h > 0) sum += w * h;
+        if (w > 0 && h > 0) sum += w * h * (o.weight || 1);
       }
     });
     return sum;
@@ -58,7 +58,8 @@ const box = (p, w) => ({ x0: p.x - w / 2 - PAD, x1: p.x + w / 2 + PAD, y0: p.y -
 export function placeLabels(items, vertices, quick = false) {
   if (quick) return items.map((it) => pointAt(it.shape, SPOTS[0]));
   const grid = new Grid();
-  for (const v of vertices) if (v) grid.add({ x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R });
+  // A label on a vertex is worse than one on another label.
+  for (const v of vertices) if (v) grid.add({ x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R, weight: 10 });
   return items.map(({ shape, width }) => {
     let best = null, bestCost = Infinity;
     for (const t of SPOTS) {

@@ -45,7 +45,8 @@ const zoomer = makeZoom(drawing, viewport, {
   resize() { if (shown && !zoomer.touched() && !shown.dragged) fit(); },
   gesture(on) { highlighter.pause(on); },
 });
-const fit = () => zoomer.fit(shown && extent(shown.parts, shown.layout.nodes));
+// (Measuring the drawing's size costs a layout: cheap for small graphs, not for big ones.)
+const fit = () => zoomer.fit(shown && extent(shown.parts, shown.layout.nodes), !shown || !quick());
 
 // ---- drawing -----------------------------------------------------------
 
