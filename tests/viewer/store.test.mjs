@@ -339,13 +339,13 @@ describe('download as program input', () => {
   }
 
   test('the program rebuilds the graph as shown, at the last step and earlier ones', async () => {
-    const transcripts = transcriptRuns();
-    const cases = transcripts.map((t) => ({ query: t.blocks[t.blocks.length - 1].query }));
+    const links = new Set(transcriptRuns().map((t) => t.blocks[t.blocks.length - 1].query));
+    const cases = [...links].map((query) => ({ query }));
     cases.push({ query: '?u&w&graph=3,0,0,1e+06,1,2,-2.14748e+09,0,1,1.23457e+06,2,1,2.14748e+09' });
     cases.push({ query: '?u&w&graph=5,7,1,4,1,0,9,0,1,5,2,2,3', step: 2 }, { query: '?d&w&graph=3,0,1,5', step: 0 });
-    await withPage('', async (page) => {
-      for (const c of cases) {
-        await page.fill('#link', c.query);
+    // A page for each download: Chromium may hold back a page's later downloads.
+    for (const c of cases) {
+      await withPage(c.query, async (page) => {
         if (c.step !== undefined) await setStep(page, c.step);
         const input = await download(page);
         const got = blocks(run(input));
@@ -354,8 +354,8 @@ describe('download as program input', () => {
         if (c.step === 0) assert.equal(got.length, 0, `${c.query}: nothing typed`);
         else assert.equal(got[got.length - 1].query, shown, `${c.query}: the program's link from\n${input}`);
         assert.match(input, /\n-1 -1 -1\n$/);
-      }
-    });
+      });
+    }
   });
 
   const refused = [
