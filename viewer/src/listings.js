@@ -23,7 +23,6 @@ function entry(store, record, second) {
   span.dataset.record = record.i;
   span.dataset.state = fate.state;
   if (second) span.dataset.second = '';
-  span.tabIndex = 0;
   span.title = fateText(fate);
   span.textContent = recordText(record);
   return span;

@@ -3,6 +3,7 @@
 // first, and the negative triple that ends the run. Fed to the program
 // (edge-weighted-graph < graph.txt), it prints the same link again.
 import { download } from './export.js';
+import { cut } from './link.js';
 
 const INT_MIN = -2147483648;
 const INT_MAX = 2147483647;
@@ -18,10 +19,9 @@ function whyNot(record) {
   if (!isInt(record.a) || !isInt(record.b)) {
     return `record #${record.i} has a vertex id beyond what the program reads (an int)`;
   }
-  const w = Number(record.w);
-  if (!Number.isFinite(w)) return `record #${record.i} has weight ${record.w}, beyond what the program reads (an int)`;
-  if (!Number.isInteger(w)) return `record #${record.i} has weight ${record.w}, and the program reads whole numbers only`;
-  if (!isInt(w)) return `record #${record.i} has weight ${record.w}, beyond what the program reads (an int)`;
+  const w = Number(record.w), weight = `record #${record.i} has weight ${cut(record.w, 40)}`;
+  if (Number.isFinite(w) && !Number.isInteger(w)) return `${weight}, and the program reads whole numbers only`;
+  if (!isInt(w)) return `${weight}, beyond what the program reads (an int)`;
   return null;
 }
 
