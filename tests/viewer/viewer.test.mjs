@@ -430,6 +430,17 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       assertGeometry(s, 'after a drag');
     }));
 
+  test('stepping back and forth draws fewer records but moves no vertex', () =>
+    withPage(SQUARE, async (page) => {
+      const at = async () => (await read(page, 1)).vertices.map((v) => [v.id, Math.round(v.x), Math.round(v.y)]);
+      const all = await at();
+      for (const [step, records] of [['1', 1], ['3', 3], ['4', 4]]) {
+        await page.locator('#step').fill(step);
+        assert.equal((await read(page, 1)).edges.length, records);
+        assert.deepEqual(await at(), all, `at step ${step}`);
+      }
+    }));
+
   test('keyboard: Tab goes from vertex to vertex, each named with its records; arrows move it', () =>
     withPage(SQUARE, async (page) => {
       await page.focus('[data-vertex="0"]');
@@ -541,36 +552,50 @@ describe('labels', { concurrency: PARALLEL }, () => {
 describe('export and link', { concurrency: PARALLEL }, () => {
   const dir = mkdtempSync(join(tmpdir(), 'viewer-test-'));
   after(() => rmSync(dir, { recursive: true, force: true }));
+  let saved = 0;
   const save = async (page, button, name) => {
     const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
-    const path = join(dir, name);
+    const path = join(dir, `${++saved}-${name}`);   // tests run side by side
     await download.saveAs(path);
     return { path, name: download.suggestedFilename() };
   };
   const DIRECTED = '?d&w&graph=5,3,4,1e+06,0,0,2,0,1,5,1,0,7,2,9,1';
 
-  test('Download SVG gives a standalone file that looks like the page', () => withPage(DIRECTED, async (page, context) => {
-    const shown = await read(page);
-    const file = await save(page, '#export-svg', 'graph.svg');
-    assert.equal(file.name, 'graph.svg');
-    const text = readFileSync(file.path, 'utf8');
-    assert.match(text, /^<svg[^>]* xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
-    assert.match(text, /<style>/);
-    const alone = await context.newPage();
-    await alone.goto(pathToFileURL(file.path).href);
-    const look = (p) => p.evaluate(() => {
-      const fill = (sel, prop) => getComputedStyle(document.querySelector(sel))[prop];
-      return { vertices: document.querySelectorAll('[data-vertex]').length, edges: document.querySelectorAll('[data-edge]').length,
-               circle: fill('[data-vertex] circle', 'fill'), path: fill('[data-edge]', 'stroke'), label: fill('.weight', 'fill'),
-               parsed: !document.querySelector('parsererror'), titles: document.querySelectorAll('[data-edge] title').length };
-    });
-    const a = await look(alone), b = await look(page);
-    assert.ok(a.parsed, 'the file parses as SVG');
-    assert.deepEqual([a.vertices, a.edges], [shown.vertices.length, shown.edges.length]);
-    assert.deepEqual([a.circle, a.path, a.label], [b.circle, b.path, b.label], 'the same colours alone as in the page');
-    assert.equal(a.titles, shown.edges.length, 'each record carries its full text');
-    await alone.close();
-  }));
+  // Directed with arrowheads, a loop, a stub and a refused duplicate; undirected
+  // with a partial and a refused record (states from the store's replay).
+  for (const q of ['?d&w&graph=5,0,1,5,3,4,1e+06,0,0,2,0,1,5,1,0,7,2,9,1', '?u&w&graph=4,5,2,3,1,0,9,1,2,7,0,1,5']) {
+    test(`Download SVG gives a standalone file that looks like the page: ${q}`, () => withPage(q, async (page, context) => {
+      const shown = await read(page);
+      const file = await save(page, '#export-svg', 'graph.svg');
+      assert.equal(file.name, 'graph.svg');
+      const text = readFileSync(file.path, 'utf8');
+      assert.match(text, /^<svg[^>]* xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
+      assert.match(text, /<style>/);
+      const alone = await context.newPage();
+      await alone.goto(pathToFileURL(file.path).href);
+      // How each kind of element looks, by record state.
+      const look = (p) => p.evaluate(() => {
+        const props = ['fill', 'stroke', 'strokeDasharray', 'strokeWidth', 'opacity', 'markerEnd'];
+        const style = (el) => [...props, ...(el.tagName === 'text' ? ['fontSize', 'fontWeight', 'fontFamily'] : [])]
+          .map((k) => getComputedStyle(el)[k]).join(' ');
+        const looks = {};
+        for (const el of document.querySelectorAll('[data-edge], .weight, .vertex circle, .vertex text')) {
+          const kind = `${el.tagName}.${el.getAttribute('class') || ''}:${el.dataset.state || el.parentNode.dataset.state || ''}`;
+          looks[kind] = style(el);
+        }
+        return { vertices: document.querySelectorAll('[data-vertex]').length, edges: document.querySelectorAll('[data-edge]').length,
+                 parsed: !document.querySelector('parsererror'), titles: document.querySelectorAll('[data-edge] title').length,
+                 looks };
+      });
+      const a = await look(alone), b = await look(page);
+      assert.ok(a.parsed, 'the file parses as SVG');
+      assert.deepEqual([a.vertices, a.edges], [shown.vertices.length, shown.edges.length]);
+      assert.deepEqual(a.looks, b.looks, 'every kind of element looks the same alone as in the page');
+      assert.ok(Object.keys(a.looks).some((k) => /refused/.test(k)));
+      assert.equal(a.titles, shown.edges.length, 'each record carries its full text');
+      await alone.close();
+    }));
+  }
 
   test('Download PNG gives a PNG image of the drawing', () => withPage(DIRECTED, async (page) => {
     const file = await save(page, '#export-png', 'graph.png');
