@@ -409,6 +409,22 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       assert.ok(s.vertices.every(inside), 'Fit brings every vertex back into view');
     }));
 
+  test('200 vertices, 400 records: zoomed in, the labels are as large as the page text', () => {
+    const q = '?u&w&graph=200,' + Array.from({ length: 400 }, (_, i) => `${i % 200},${(i * 7 + 1) % 200},${i}`).join(',');
+    return withPage(q, async (page) => {
+      await settled(page);
+      const o = await origin(page);
+      const s = await read(page, 1);
+      await page.mouse.move(o.x + s.view.w / 2, o.y + s.view.h / 2);
+      for (let i = 0; i < 6; i++) await page.mouse.wheel(0, -300);
+      await page.waitForTimeout(300);
+      const heights = await page.evaluate(() => [...document.querySelectorAll('#labels text')]
+        .map((t) => t.getBoundingClientRect().height).filter((h) => h > 0));
+      assert.ok(heights.length > 100, `${heights.length} labels shown`);
+      assert.ok(Math.min(...heights) >= 14, `labels ${Math.min(...heights).toFixed(1)} px high`);
+    });
+  });
+
   test('a dragged vertex stays where it is dropped, and its records follow it', () =>
     withPage(SQUARE, async (page) => {
       const o = await origin(page);

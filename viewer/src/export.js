@@ -61,7 +61,7 @@ export function downloadSvg(drawing, titleOf) {
 
 // Draws the standalone SVG on a canvas (twice the size for small drawings,
 // less for huge ones) and downloads that as PNG.
-export async function downloadPng(drawing, titleOf) {
+export async function downloadPng(drawing) {
   const text = svgText(drawing, () => '');
   const img = new Image();
   img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
