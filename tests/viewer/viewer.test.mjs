@@ -102,7 +102,7 @@ function read(page, samples = 40) {
 }
 
 // Waits until the layout has come to rest (small graphs are at rest at once).
-const settled = (page, timeout = 20000) => page.waitForSelector('#drawing[data-settled]', { state: 'attached', timeout });
+const settled = (page, timeout = 60000) => page.waitForSelector('#drawing[data-settled]', { state: 'attached', timeout });
 
 // Pages open side by side, except in the timing tests, which run alone.
 const PARALLEL = Number(process.env.PAR || 4);

@@ -49,10 +49,11 @@ export function loopShape(P, u, n) {
 
 // A record with one end out of range: a short straight line at P along u,
 // leaving P (out = true) or arriving at it.
+// Its label goes beyond its far end (tip), along u.
 export function stubShape(P, u, out) {
   const near = along(P, u, out ? R : R + 1), far = along(P, u, R + STUB);
   const [s, e] = out ? [near, far] : [far, near];
-  return { s, c: { x: (s.x + e.x) / 2, y: (s.y + e.y) / 2 }, e };
+  return { s, c: { x: (s.x + e.x) / 2, y: (s.y + e.y) / 2 }, e, tip: far, u };
 }
 
 // Shapes for all drawn records of a view. at[v] is vertex v's position;

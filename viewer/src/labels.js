@@ -51,17 +51,28 @@ class Grid {
   }
 }
 
+// The centre of a label of the given width just past a stub's far end.
+function beyond({ tip, u }, width) {
+  const d = Math.abs(u.x) * width / 2 + Math.abs(u.y) * HEIGHT / 2 + PAD + 2;
+  return { x: tip.x + d * u.x, y: tip.y + d * u.y };
+}
+
 const box = (p, w) => ({ x0: p.x - w / 2 - PAD, x1: p.x + w / 2 + PAD, y0: p.y - HEIGHT / 2 - PAD, y1: p.y + HEIGHT / 2 + PAD });
 
 // items: [{ shape, width }]; vertices: [{ x, y }]. Returns a centre { x, y } per item.
 // With quick = true every label takes its first spot (used while the layout moves).
 export function placeLabels(items, vertices, quick = false) {
-  if (quick) return items.map((it) => pointAt(it.shape, SPOTS[0]));
+  if (quick) return items.map((it) => it.shape.tip ? beyond(it.shape, it.width) : pointAt(it.shape, SPOTS[0]));
   const grid = new Grid();
   // A label on a vertex is worse than one on another label.
   for (const v of vertices) if (v) grid.add({ x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R, weight: 10 });
   return items.map(({ shape, width }) => {
     let best = null, bestCost = Infinity;
+    if (shape.tip) {   // a stub: just beyond its far end, or else along it as any record
+      best = beyond(shape, width);
+      bestCost = grid.overlap(box(best, width));
+      if (bestCost < 1) { grid.add(box(best, width)); return best; }
+    }
     for (const t of SPOTS) {
       const p = pointAt(shape, t), q = pointAt(shape, Math.min(1, t + 0.01));
       const nl = Math.hypot(p.y - q.y, q.x - p.x) || 1, nx = (p.y - q.y) / nl, ny = (q.x - p.x) / nl;
