@@ -20,10 +20,15 @@ export function makeHighlight(drawing, recordsOf) {
     clear();
     current = el;
     const ids = new Set(el.dataset.record !== undefined ? [el.dataset.record] : recordsOf(Number(el.dataset.vertex)));
-    for (const other of document.querySelectorAll('[data-record]')) {
-      if (ids.has(other.dataset.record)) other.classList.add('incident');
-      else if (drawing.contains(other)) other.classList.add('dimmed');
-      else continue;
+    for (const id of ids) {
+      for (const other of document.querySelectorAll(`[data-record="${CSS.escape(id)}"]`)) {
+        other.classList.add('incident');
+        marked.push(other);
+      }
+    }
+    for (const other of drawing.querySelectorAll('[data-record]')) {
+      if (ids.has(other.dataset.record)) continue;
+      other.classList.add('dimmed');
       marked.push(other);
     }
   }
