@@ -2,8 +2,8 @@
 // records, with the vertices that have none set in rows under them.
 // Small graphs are laid out in full before the first paint (so they never
 // move by themselves); bigger ones are painted first at their start
-// positions and settle on the frames after. Everything is deterministic: the same link gives
-// the same picture.
+// positions and settle after. Everything is deterministic: the same link
+// gives the same picture.
 import { forceSimulation, forceLink, forceManyBody, forceCollide, forceX, forceY } from 'd3-force';
 import { R } from './curves.js';
 
@@ -13,8 +13,10 @@ const BIG = 3000;              // vertices + pairs above which the settling take
 const FRAME_MS = 25;           // time given to the simulation per frame while settling
 const CIRCLE_CHECK = 120;      // up to this many vertices a plain circle is kept when it is better
 
-// Returns { nodes, pairs, sim, settled }: nodes[v] = { index: v, x, y, lone }
-// for every vertex; pairs are the linked pairs [a, b] (a < b).
+// Returns { nodes, pairs, sim, settled, circle, coarse }: nodes[v] =
+// { index: v, x, y, lone } for every vertex; pairs are the linked pairs
+// [a, b] (a < b); circle tells that a plain circle was kept, coarse that the
+// graph is big enough for coarser steps.
 export function startLayout(count, records) {
   const pairs = linkedPairs(count, records);
   const nodes = Array.from({ length: count }, (_, v) => ({ index: v, x: 0, y: 0, lone: true }));
