@@ -449,11 +449,12 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
   test('stepping back and forth draws fewer records but moves no vertex', () =>
     withPage(SQUARE, async (page) => {
       const at = async () => (await read(page, 1)).vertices.map((v) => [v.id, Math.round(v.x), Math.round(v.y)]);
-      const all = await at();
-      for (const [step, records] of [['1', 1], ['3', 3], ['4', 4]]) {
+      const records = async () => (await read(page, 1)).edges.map((e) => `${e.record}:${e.key}:${e.label}`);
+      const all = await at(), drawn = await records();
+      for (const [step, count] of [['1', 1], ['3', 3], ['2', 2], ['4', 4]]) {
         await page.locator('#step').fill(step);
-        assert.equal((await read(page, 1)).edges.length, records);
-        assert.deepEqual(await at(), all, `at step ${step}`);
+        assert.deepEqual(await records(), drawn.slice(0, count), `records at step ${step}`);
+        assert.deepEqual(await at(), all, `vertices at step ${step}`);
       }
     }));
 

@@ -39,36 +39,52 @@ function labelText(d, view) {
 
 // Builds the elements of a view into the layers { edges, labels, vertices }
 // at the positions at[v] = { x, y }. Returns what moveView needs later.
-export function drawView(layers, view, at, quick = false) {
+// Given the parts of an earlier view of the same graph (another step), the
+// elements of records in both are kept and only the others are made or
+// removed.
+export function drawView(layers, view, at, quick = false, previous = null) {
   const { drawn, undrawable } = classify(view);
   const degree = new Array(view.count).fill(0);
   for (const d of drawn) {
     degree[d.end]++;
     if (d.kind === 'pair') degree[d.b]++;
   }
+  const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.labels[k]]]) : []);
   const paths = [], labels = [], items = [];
-  const edgeLayer = document.createDocumentFragment(), labelLayer = document.createDocumentFragment();
+  const newPaths = document.createDocumentFragment(), newLabels = document.createDocumentFragment();
   for (const d of drawn) {
-    const state = d.r.state || 'linked', attrs = { 'data-record': String(d.r.i), 'data-state': state };
-    const path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, ...attrs });
-    const text = labelText(d, view);
-    const label = svg('text', { class: 'weight', ...attrs }, text);
+    const state = d.r.state || 'linked', text = labelText(d, view);
+    let [path, label] = kept.get(d.r.i) || [];
+    if (path) {
+      kept.delete(d.r.i);
+      path.dataset.state = label.dataset.state = state;
+    } else {
+      const attrs = { 'data-record': String(d.r.i), 'data-state': state };
+      path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, ...attrs });
+      label = svg('text', { class: 'weight', ...attrs }, text);
+      newPaths.appendChild(path); newLabels.appendChild(label);
+    }
     paths.push(path); labels.push(label); items.push({ width: textWidth(text), shape: null });
-    edgeLayer.appendChild(path); labelLayer.appendChild(label);
   }
-  const vertexLayer = document.createDocumentFragment(), vertices = [];
-  for (let v = 0; v < view.count; v++) {
-    const g = svg('g', { class: 'vertex', 'data-vertex': String(v), tabindex: '0', role: 'img',
-                         'aria-label': `vertex ${v}, ${degree[v]} record${degree[v] === 1 ? '' : 's'}` });
-    g.append(svg('circle', { r: R }), svg('text', {}, String(v)));
-    vertices.push(g); vertexLayer.appendChild(g);
+  for (const [path, label] of kept.values()) { path.remove(); label.remove(); }
+  const vertices = previous ? previous.vertices : [];
+  if (!previous) {
+    const vertexLayer = document.createDocumentFragment();
+    for (let v = 0; v < view.count; v++) {
+      const g = svg('g', { class: 'vertex', 'data-vertex': String(v), tabindex: '0', role: 'img' });
+      g.append(svg('circle', { r: R }), svg('text', {}, String(v)));
+      vertices.push(g); vertexLayer.appendChild(g);
+    }
+    // Arrowheads come from the style sheet (.directed .edge): one rule for all
+    // records restyles far faster than an attribute on each.
+    layers.edges.classList.toggle('directed', view.directed);
+    layers.edges.replaceChildren();
+    layers.labels.replaceChildren();
+    layers.vertices.replaceChildren(vertexLayer);
   }
-  // Arrowheads come from the style sheet (.directed .edge): one rule for all
-  // records restyles far faster than an attribute on each.
-  layers.edges.classList.toggle('directed', view.directed);
-  layers.edges.replaceChildren(edgeLayer);
-  layers.labels.replaceChildren(labelLayer);
-  layers.vertices.replaceChildren(vertexLayer);
+  vertices.forEach((g, v) => g.setAttribute('aria-label', `vertex ${v}, ${degree[v]} record${degree[v] === 1 ? '' : 's'}`));
+  layers.edges.appendChild(newPaths);
+  layers.labels.appendChild(newLabels);
   const parts = { view, drawn, undrawable, paths, labels, items, vertices, degree };
   moveView(parts, at, quick);
   return parts;
@@ -76,22 +92,27 @@ export function drawView(layers, view, at, quick = false) {
 
 // Moves everything to the positions at[v]; quick skips the search for free
 // label spots. With only (a Set of vertex ids), just those vertices and
-// their records move, each label to its first spot.
+// their records move, each label to its first spot. Attributes that keep
+// their value are not set again, which would make the browser redo them.
 export function moveView(parts, at, quick = false, only = null) {
   const sh = shapes(parts.drawn, at);
   const touches = (d) => only.has(d.end) || (d.kind === 'pair' && only.has(d.b));
   parts.vertices.forEach((g, v) => {
-    if (!only || only.has(v)) g.setAttribute('transform', `translate(${f1(at[v].x)},${f1(at[v].y)})`);
+    if (!only || only.has(v)) set(g, 'transform', `translate(${f1(at[v].x)},${f1(at[v].y)})`);
   });
   sh.forEach((s, k) => {
     parts.items[k].shape = s;
-    if (!only || touches(parts.drawn[k])) parts.paths[k].setAttribute('d', pathData(s));
+    if (!only || touches(parts.drawn[k])) set(parts.paths[k], 'd', pathData(s));
   });
   const some = only ? parts.items.filter((_, k) => touches(parts.drawn[k])) : parts.items;
   const labels = only ? parts.labels.filter((_, k) => touches(parts.drawn[k])) : parts.labels;
   placeLabels(some, at, quick || Boolean(only)).forEach((p, k) => {
-    labels[k].setAttribute('x', f1(p.x)); labels[k].setAttribute('y', f1(p.y));
+    set(labels[k], 'x', String(f1(p.x))); set(labels[k], 'y', String(f1(p.y)));
   });
+}
+
+function set(el, name, value) {
+  if (el.getAttribute(name) !== value) el.setAttribute(name, value);
 }
 
 const f1 = (v) => Math.round(v * 10) / 10;

@@ -64,7 +64,7 @@ function render(step) {
   const fresh = shown.step === undefined;
   shown.step = step = Math.max(0, Math.min(step ?? graph.records.length, graph.records.length));
   const view = makeView(graph, step);
-  const parts = drawView(layers, view, shown.layout.nodes, view.records.length > QUICK_LABELS);
+  const parts = drawView(layers, view, shown.layout.nodes, view.records.length > QUICK_LABELS, shown.parts);
   shown.parts = parts;
   shown.records = new Map(view.records.map((r) => [String(r.i), r]));
   shown.byVertex = new Map();
