@@ -264,7 +264,7 @@ TEST(Text, PointerIsWrittenAsTheStreamWritesIt) {
 }
 
 TEST(Text, IntIsWrittenAsTheStreamWritesIt) {
-    const int values[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 1000, 1001, 65536,
+    const int values[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 1000, 1001, 1010, 1999, 9999, 10000, 65536,
                           -1, -9, -10, -999, -1000, INT_MAX, INT_MIN};
     for (int v : values) {
         std::ostringstream stream;

@@ -106,55 +106,61 @@ constexpr std::uint64_t kPowersOf10[] = {1,
                                          1000000000000000000};
 
 /**
- * Writes m (from 1e6 up to 1e18) as the default floating-point form writes
- * it: six significant digits, rounded half to even as printf rounds an exact
- * value, trailing zeros dropped, then the exponent (1e+06, 1.23457e+06).
+ * Rounds m (from 1e6 up to 1e18) to six significant digits, half to even
+ * as printf rounds an exact value; returns them and sets m's exponent.
  */
-char* putExponentForm(char* p, std::uint64_t m) {
-    int exponent = 6;
-    while (m >= kPowersOf10[exponent + 1]) ++exponent;
-    // The digits that rounding drops. Every weight the dialogue makes fits
-    // in 32 bits, where a division by a constant is a multiplication.
+std::uint32_t sixDigits(std::uint64_t m, int& exponent) {
     std::uint64_t q;
-    std::uint64_t r;
-    const std::uint64_t scale = kPowersOf10[exponent - 5];
+    std::uint64_t scale;  // 10^(exponent - 5): the part that rounding drops
     if (m <= UINT32_MAX) {
-        const auto m32 = static_cast<std::uint32_t>(m);
-        std::uint32_t q32;
-        switch (exponent) {
-            case 6: q32 = m32 / 10; break;
-            case 7: q32 = m32 / 100; break;
-            case 8: q32 = m32 / 1000; break;
-            default: q32 = m32 / 10000; break;  // 9: the largest a uint32_t reaches
+        // Every weight the dialogue makes is here, where a division by a
+        // constant is a multiplication.
+        const auto v = static_cast<std::uint32_t>(m);
+        if (v < 10000000) {
+            exponent = 6, scale = 10, q = v / 10;
+        } else if (v < 100000000) {
+            exponent = 7, scale = 100, q = v / 100;
+        } else if (v < 1000000000) {
+            exponent = 8, scale = 1000, q = v / 1000;
+        } else {
+            exponent = 9, scale = 10000, q = v / 10000;
         }
-        q = q32;
-        r = m32 - q32 * static_cast<std::uint32_t>(scale);
     } else {
+        exponent = 6;
+        while (m >= kPowersOf10[exponent + 1]) ++exponent;
+        scale = kPowersOf10[exponent - 5];
         q = m / scale;
-        r = m % scale;
     }
-    const std::uint64_t half = scale / 2;
-    if (r > half || (r == half && (q & 1) != 0)) ++q;
+    const std::uint64_t r = m - q * scale;
+    if (r > scale / 2 || (r == scale / 2 && (q & 1) != 0)) ++q;
     if (q == 1000000) {  // 9999995 rounds up to 1e+07
         q = 100000;
         ++exponent;
     }
-    // Six digits as d.ddddd, then the trailing zeros (and a bare point) cut off.
-    const auto six = static_cast<std::uint32_t>(q);
-    const char* high = kPairs.text[six / 10000];
-    const char* middle = kPairs.text[six / 100 % 100];
-    const char* low = kPairs.text[six % 100];
-    const char digits[7] = {high[0], '.', high[1], middle[0], middle[1], low[0], low[1]};
-    int length = 7;
-    while (length > 2 && digits[length - 1] == '0') --length;
-    if (length == 2) length = 1;
-    for (int i = 0; i < 7; ++i) p[i] = digits[i];  // room for all seven, kept or not
-    p += length;
-    *p++ = 'e';
-    *p++ = '+';
-    *p++ = static_cast<char>('0' + exponent / 10);
-    *p++ = static_cast<char>('0' + exponent % 10);
-    return p;
+    return static_cast<std::uint32_t>(q);
+}
+
+/**
+ * Writes m (from 1e6 up to 1e18) as the default floating-point form writes
+ * it: six significant digits, trailing zeros dropped, then the exponent
+ * (1e+06, 1.23457e+06). Writes up to 11 chars.
+ */
+char* putExponentForm(char* p, std::uint64_t m) {
+    int exponent = 0;
+    const std::uint32_t six = sixDigits(m, exponent);
+    const char* first = kPairs.text[six / 10000];
+    p[0] = first[0];
+    p[1] = '.';
+    p[2] = first[1];
+    std::memcpy(p + 3, kPairs.text[six / 100 % 100], 2);
+    std::memcpy(p + 5, kPairs.text[six % 100], 2);
+    int length = 7;  // d.ddddd, less its trailing zeros, and a bare point
+    while (length > 2 && p[length - 1] == '0') --length;
+    p += length == 2 ? 1 : length;
+    p[0] = 'e';
+    p[1] = '+';
+    std::memcpy(p + 2, kPairs.text[exponent], 2);
+    return p + 4;
 }
 
 }  // namespace
@@ -176,6 +182,11 @@ char* putInt(char* first, int v) {
         const char* t = kSmall.text[v];
         std::memcpy(first, t, 3);
         return first + t[3];
+    }
+    if (v >= 1000 && v < 10000) {  // the IDs of big graphs
+        std::memcpy(first, kPairs.text[v / 100], 2);
+        std::memcpy(first + 2, kPairs.text[v % 100], 2);
+        return first + 4;
     }
     return std::to_chars(first, first + kNumberRoom, v).ptr;
 }
