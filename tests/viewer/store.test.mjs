@@ -147,12 +147,16 @@ function sessions(n, seed) {
     const typed = 1 + Math.floor(rnd() * 12);
     for (let t = 0; t < typed; t++) {
       const id = () => Math.floor(rnd() * (count + 2));
-      const w = rnd() < 0.3 ? pick(WEIGHTS) : Math.floor(rnd() * 20) - 5;
-      const earlier = triples.length ? pick(triples) : null;
       const roll = rnd();
-      if (earlier && roll < 0.15) triples.push([earlier[1], earlier[0], w]);        // reversed
-      else if (earlier && roll < 0.25) triples.push([earlier[0], earlier[1], w]);   // repeated
-      else if (roll < 0.35) { const v = id(); triples.push([v, v, w]); }            // self-loop
+      const w = roll < 0.2 ? pick(WEIGHTS)
+        : roll < 0.3 ? Math.floor(rnd() * 2 ** 32) - 2 ** 31                  // any int
+        : roll < 0.4 ? (Math.floor(rnd() * 2e5) * 10 + 5) * pick([1, 10, 100]) // ties at 6 digits
+        : Math.floor(rnd() * 20) - 5;
+      const earlier = triples.length ? pick(triples) : null;
+      const how = rnd();
+      if (earlier && how < 0.15) triples.push([earlier[1], earlier[0], w]);        // reversed
+      else if (earlier && how < 0.25) triples.push([earlier[0], earlier[1], w]);   // repeated
+      else if (how < 0.35) { const v = id(); triples.push([v, v, w]); }            // self-loop
       else triples.push([id(), id(), w]);
     }
     const input = [count, directed ? 'y' : 'n', ...triples.map((t) => t.join(' ')), '-1 -1 -1', ''].join('\n');
