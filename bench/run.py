@@ -173,7 +173,8 @@ class Shape:
             walls = [r[0] for r in self.runs[who]]
             print(f"{who:10}" + "".join(f"{self.median(who, i):10.3f}" for i in range(3)) +
                   f"{max(r[3] for r in self.runs[who]):14,}{min(walls):9.3f}-{max(walls):.3f}")
-        print(f"ratio program/floor: {self.ratio():.3f}")
+        fastest = min(r[0] for r in self.runs["program"]) / min(r[0] for r in self.runs["floor"])
+        print(f"ratio program/floor: {self.ratio():.3f} (of the fastest runs: {fastest:.3f})")
         if self.writes is not None:
             print(f"write(2) calls: {self.writes['write'] + self.writes['writev']:,} "
                   f"(write {self.writes['write']:,}, writev {self.writes['writev']:,})")
