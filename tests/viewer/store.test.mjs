@@ -330,6 +330,8 @@ describe('memory view', () => {
       const fromListing = await lit();
       assert.ok(fromListing.every((s) => s.endsWith(':2')), fromListing.join(' '));
       for (const where of ['memory', 'drawing', 'adjacency']) assert.ok(fromListing.includes(`${where}:2`), `${where} lit`);
+      const heads = await page.evaluate(() => [...document.querySelectorAll('#memory .head.incident')].map((h) => h.dataset.head ?? 'all'));
+      assert.deepEqual(heads.sort(), ['2', 'all'], 'the heads that point at #2 (its second record heads vertex 2)');
       await page.hover('#memory [data-box][data-record="1"]:not([data-second])');
       const fromBox = await lit();
       assert.ok(fromBox.every((s) => s.endsWith(':1')) && fromBox.includes('adjacency:1') && fromBox.includes('drawing:1'), fromBox.join(' '));

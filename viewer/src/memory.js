@@ -121,16 +121,19 @@ function recordBox(b, links) {
   return g;
 }
 
-function headCell(k, x, y, label, linked, strip) {
+// A head: the name of the pointer and its field. first is the record it
+// points at (or none), which it highlights with, as its pointer does.
+function headCell(k, x, y, label, first, strip) {
   const g = el('g', { class: 'head' });
   if (k === 'all') g.setAttribute('data-all-edges-head', '');
   else g.setAttribute('data-head', k);
+  if (first) g.setAttribute('data-record', first.i);
   const sx = strip === 'right' ? x + HEAD_W - STRIP : x;
   g.append(
     el('rect', { x, y, width: HEAD_W, height: H, rx: 3 }),
     el('path', { class: 'strip', d: `M${strip === 'right' ? sx : sx + STRIP},${y} V${y + H}` }),
     text(strip === 'right' ? x + 6 : x + STRIP + 6, y + 24, label, 'name'),
-    field(sx, y, strip === 'right' ? LOWER : UPPER, linked),
+    field(sx, y, strip === 'right' ? LOWER : UPPER, Boolean(first)),
   );
   return g;
 }
@@ -167,8 +170,8 @@ export function renderMemory(store, total, container) {
                           'aria-label': 'The records the program holds and their links' },
     el('defs', {}, marker('memory-all-arrow'), marker('memory-adj-arrow')));
   view.append(text(PAD, PAD + 24, 'no chain', 'name'));
-  view.append(headCell('all', placed.allHeadX, PAD, 'allEdges', store.allEdges.length > 0, 'left'));
-  store.chains.forEach((chain, k) => view.append(headCell(k, PAD, PAD + (k + 1) * PITCH, `adj[${k}]`, chain.length > 0, 'right')));
+  view.append(headCell('all', placed.allHeadX, PAD, 'allEdges', store.allEdges[0], 'left'));
+  store.chains.forEach((chain, k) => view.append(headCell(k, PAD, PAD + (k + 1) * PITCH, `adj[${k}]`, chain[0]?.record, 'right')));
   for (const b of placed.boxes) {
     const key = keyOf(b.record, b.second);
     view.append(recordBox(b, { nextAll: leaves.has(`next-all ${key}`), nextAdj: leaves.has(`next-adj ${key}`) }));
