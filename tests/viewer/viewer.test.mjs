@@ -446,6 +446,23 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       assertGeometry(s, 'after a drag');
     }));
 
+  test('in a big graph whose first vertices have no records, the dragged vertex itself moves during the drag', () => {
+    // d3 numbers the simulated vertices among themselves, so here its index is not the vertex.
+    const q = '?d&w&graph=700,' + Array.from({ length: 650 }, (_, i) => `${100 + i % 600},${100 + (i * 7 + 1) % 600},1`).join(',');
+    return withPage(q, async (page) => {
+      await settled(page);
+      const o = await origin(page);
+      const v = centreOf(await read(page, 1), '150');
+      await page.mouse.move(o.x + v.x, o.y + v.y);
+      await page.mouse.down();
+      await page.mouse.move(o.x + v.x + 40, o.y + v.y + 30, { steps: 5 });
+      await page.waitForTimeout(100);
+      const w = centreOf(await read(page, 1), '150');
+      await page.mouse.up();
+      assert.ok(Math.abs(w.x - v.x - 40) < 1.5 && Math.abs(w.y - v.y - 30) < 1.5, `vertex 150 follows the pointer (${w.x - v.x}, ${w.y - v.y})`);
+    });
+  });
+
   test('stepping back and forth draws fewer records but moves no vertex', () =>
     withPage(SQUARE, async (page) => {
       const at = async () => (await read(page, 1)).vertices.map((v) => [v.id, Math.round(v.x), Math.round(v.y)]);

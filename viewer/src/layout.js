@@ -14,12 +14,13 @@ const FRAME_MS = 25;           // time given to the simulation per frame while s
 const CIRCLE_CHECK = 120;      // up to this many vertices a plain circle is kept when it is better
 
 // Returns { nodes, pairs, sim, settled, circle, coarse }: nodes[v] =
-// { index: v, x, y, lone } for every vertex; pairs are the linked pairs
+// { vertex: v, x, y, lone } for every vertex (d3 gives each node an index of
+// its own, its place among the linked ones, so that is not the vertex); pairs are the linked pairs
 // [a, b] (a < b); circle tells that a plain circle was kept, coarse that the
 // graph is big enough for coarser steps.
 export function startLayout(count, records) {
   const pairs = linkedPairs(count, records);
-  const nodes = Array.from({ length: count }, (_, v) => ({ index: v, x: 0, y: 0, lone: true }));
+  const nodes = Array.from({ length: count }, (_, v) => ({ vertex: v, x: 0, y: 0, lone: true }));
   for (const [a, b] of pairs) nodes[a].lone = nodes[b].lone = false;
   const linked = nodes.filter((n) => !n.lone);
   const small = count + pairs.length <= SMALL;
@@ -27,7 +28,7 @@ export function startLayout(count, records) {
   // Busy vertices get longer records, so that their labels find room.
   const degree = new Array(count).fill(0);
   for (const [a, b] of pairs) { degree[a]++; degree[b]++; }
-  const length = (l) => GAP + 10 * Math.min(12, Math.max(degree[l.source.index], degree[l.target.index]) - 1);
+  const length = (l) => GAP + 10 * Math.min(12, Math.max(degree[l.source.vertex], degree[l.target.vertex]) - 1);
   const sim = forceSimulation(linked)
     .force('link', forceLink(pairs.map(([a, b]) => ({ source: nodes[a], target: nodes[b] }))).distance(length))
     .force('charge', forceManyBody().strength(-GAP * 4).distanceMax(GAP * 8))

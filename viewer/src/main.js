@@ -119,7 +119,7 @@ function redrawSoon() {
   if (redrawPending) return;
   redrawPending = requestAnimationFrame(() => {
     redrawPending = 0;
-    if (dragging && quick()) moveView(shown.parts, shown.layout.nodes, true, new Set([dragging.index]));
+    if (dragging && quick()) moveView(shown.parts, shown.layout.nodes, true, new Set([dragging.vertex]));
     else moved();
   });
 }
