@@ -771,16 +771,18 @@ describe('speed', () => {
       const worst = gaps[gaps.length - 1], p95 = gaps[Math.floor(gaps.length * 0.95)];
       t.diagnostic(`${what}: ${gaps.length} frames, 95% under ${p95.toFixed(0)} ms, longest ${worst.toFixed(0)} ms`);
       console.log(`# speed: 500/2000 ${what}: ${gaps.length} frames, 95th percentile ${p95.toFixed(0)} ms, longest ${worst.toFixed(0)} ms`);
-      assert.ok(p95 < SLACK * 50, `${what}: frames of ${p95.toFixed(0)} ms`);
+      assert.ok(p95 < SLACK * 50 && worst < SLACK * 50, `${what}: frames of ${p95.toFixed(0)} ms, longest ${worst.toFixed(0)} ms`);
     };
     const s = await read(page, 1);
     const centre = { x: o.x + s.view.w / 2, y: o.y + s.view.h / 2 };
     await page.mouse.move(centre.x, centre.y);
+    await page.waitForTimeout(300);   // the pointer's hover highlight is drawn before the frames are counted
     await frames('zooming', async () => {
       for (let i = 0; i < 20; i++) { await page.mouse.wheel(0, i < 10 ? -120 : 120); await page.waitForTimeout(16); }
     }, () => page.waitForTimeout(300));
     const v = (await read(page, 1)).vertices.find((w) => w.x > 50 && w.y > 50 && w.x < s.view.w - 100 && w.y < s.view.h - 100);
     await page.mouse.move(o.x + v.x, o.y + v.y);
+    await page.waitForTimeout(300);
     await page.mouse.down();
     await frames('dragging', () => page.mouse.move(o.x + v.x + 90, o.y + v.y + 60, { steps: 30 }), () => page.mouse.up());
   }));
