@@ -99,7 +99,7 @@ public:
     void addAdj(int vid, Edge* e);
 
     int vertexCount() const;
-    /** Returns the number of addEdge calls so far, refused ones included. */
+    /** Returns the number of edges added so far, refused ones included (not those memory ran out for). */
     int edgeCount() const;
     /** Returns the head of vertex v's adjacency chain (null when empty or out of range). */
     Edge* getAdjEdges(int v) const;
