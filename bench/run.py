@@ -8,9 +8,10 @@ goes: /dev/null, which measures the program's own work, or a pipe drained by
 `cat >/dev/null`) is run RUNS times for the program and for the floor, all
 interleaved in one pass so that the machine's drift touches every shape
 alike. The report gives, for each shape, medians of wall, user and system
-seconds, peak memory, the ratio program/floor and the program's write(2)
-calls against its line ends and prompts, and ends with PASS/FAIL lines. The
-exit status is 1 when a check fails.
+seconds, peak memory, the ratio program/floor of the fastest runs and of the
+medians, and the program's write(2) calls against its line ends and prompts,
+and ends with PASS/FAIL lines, which hold the fastest runs' ratio. The exit
+status is 1 when a check fails.
 """
 
 import argparse
@@ -163,7 +164,17 @@ class Shape:
         return statistics.median(r[i] for r in self.runs[who])
 
     def ratio(self):
+        """Median wall of the program over the floor's."""
         return self.median("program", 0) / self.median("floor", 0)
+
+    def fastest_ratio(self):
+        """Fastest wall of the program over the floor's: what the checks hold.
+
+        On a shared machine whatever else runs only ever adds time, and the
+        medians of the two move apart by up to a tenth from one run of the
+        runner to the next; the fastest runs are the least disturbed.
+        """
+        return min(r[0] for r in self.runs["program"]) / min(r[0] for r in self.runs["floor"])
 
     def report(self):
         print(f"\n{self.name}: output {len(self.text):,} bytes, {self.line_ends:,} line ends, "
@@ -173,8 +184,7 @@ class Shape:
             walls = [r[0] for r in self.runs[who]]
             print(f"{who:10}" + "".join(f"{self.median(who, i):10.3f}" for i in range(3)) +
                   f"{max(r[3] for r in self.runs[who]):14,}{min(walls):9.3f}-{max(walls):.3f}")
-        fastest = min(r[0] for r in self.runs["program"]) / min(r[0] for r in self.runs["floor"])
-        print(f"ratio program/floor: {self.ratio():.3f} (of the fastest runs: {fastest:.3f})")
+        print(f"ratio program/floor: fastest runs {self.fastest_ratio():.3f}, medians {self.ratio():.3f}")
         if self.writes is not None:
             print(f"write(2) calls: {self.writes['write'] + self.writes['writev']:,} "
                   f"(write {self.writes['write']:,}, writev {self.writes['writev']:,})")
@@ -183,7 +193,8 @@ class Shape:
         limit = WALL_RATIO_LIMIT[self.sink.kind]
         rss = max(r[3] for r in self.runs["program"])
         result = [
-            (f"{self.name}: program wall <= {limit} x floor ({self.ratio():.3f})", self.ratio() <= limit),
+            (f"{self.name}: program wall <= {limit} x floor, fastest runs ({self.fastest_ratio():.3f}; "
+             f"medians {self.ratio():.3f})", self.fastest_ratio() <= limit),
             (f"{self.name}: edge prompts == edges + 1 ({self.prompts['edge']:,})", self.prompts["edge"] == self.edges + 1),
         ]
         if self.name == STRACE_SHAPE:
@@ -200,7 +211,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--shape", action="append", choices=list(SHAPES),
                    help="measure only this shape (may be given more than once; default: all)")
-    p.add_argument("--runs", type=int, default=7, help="timed runs of each, interleaved (at least 5)")
+    p.add_argument("--runs", type=int, default=11, help="timed runs of each, interleaved (at least 5)")
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--cpus", help="CPU for the runs and CPU for the pipe's reader, e.g. 2,3 "
                    "(default: the last two this process may use)")
