@@ -59,6 +59,21 @@ bool inputFailed() { return std::ferror(stdin) != 0; }
 /** True when the run must stop reading: input ended or failed, or output failed. */
 bool mustStop() { return !std::cin || textout::failed(); }
 
+/** Returns kSuccess when all output was written; otherwise says why on standard error and returns kRunError. */
+int outputStatus() {
+    switch (textout::failure()) {
+        case textout::Failure::none:
+            return kSuccess;
+        case textout::Failure::write:
+            writeError("write error", std::strerror(textout::writeErrno()));
+            return kRunError;
+        case textout::Failure::memory:
+            writeError("out of memory");
+            return kRunError;
+    }
+    return kRunError;
+}
+
 /**
  * Ends the run: DONE and status 0 after a normal end, or one line on
  * standard error and status 1 when output failed, input failed (rather than
@@ -75,17 +90,7 @@ int endRun() {
         return kRunError;
     }
     textout::writeLine("DONE");
-    switch (textout::failure()) {
-        case textout::Failure::none:
-            return kSuccess;
-        case textout::Failure::write:
-            writeError("write error", std::strerror(textout::writeErrno()));
-            return kRunError;
-        case textout::Failure::memory:
-            writeError("out of memory");
-            return kRunError;
-    }
-    return kRunError;
+    return outputStatus();
 }
 
 /** Ends the run where reading stopped; after the end of input, DONE gets a line of its own. */
@@ -137,10 +142,7 @@ void writeUsage() {
     textout::writeLine("");
     textout::writeLine("A triple with a negative vertex ID, or the end of input, ends the run.");
     textout::writeLine("");
-    textout::Line line;
-    line.append("Viewer page: ");
-    line.append(EWG_VIEWER_PAGE);
-    line.end();
+    textout::writeLine("Viewer page: " EWG_VIEWER_PAGE);
     textout::writeLine("More: man edge-weighted-graph");
 }
 
@@ -157,9 +159,7 @@ int handleArguments(int argc, char** argv) {
         writeError(("unrecognized argument '" + bad + "' (try 'edge-weighted-graph --help')").c_str());
         return kUsageError;
     }
-    if (!textout::failed()) return kSuccess;
-    writeError("write error", std::strerror(textout::writeErrno()));
-    return kRunError;
+    return outputStatus();
 }
 
 }  // namespace

@@ -16,22 +16,9 @@
 
 #include "graph/EdgeWeightedGraph.h"
 #include "graph/TextOut.h"
+#include "StringSink.h"
 
 namespace {
-
-// Keeps what the program writes; fails every write from the failAt-th on (0: never).
-class StringSink : public textout::Sink {
-public:
-    std::string text;
-    int writes = 0;
-    int failAt = 0;
-    int write(const char* p, std::size_t n) override {
-        ++writes;
-        if (failAt != 0 && writes >= failAt) return ENOSPC;
-        text.append(p, n);
-        return 0;
-    }
-};
 
 // Returns what fn writes through textout.
 std::string captureOutput(const std::function<void()>& fn) {

@@ -11,6 +11,7 @@
 
 #include "graph/EdgeWeightedGraph.h"
 #include "graph/TextOut.h"
+#include "StringSink.h"
 
 namespace {
 
@@ -51,15 +52,6 @@ void operator delete(void* p, std::size_t /*size*/) noexcept { release(p); }
 void operator delete[](void* p, std::size_t /*size*/) noexcept { release(p); }
 
 namespace {
-
-class StringSink : public textout::Sink {
-public:
-    std::string text;
-    int write(const char* p, std::size_t n) override {
-        text.append(p, n);
-        return 0;
-    }
-};
 
 // Sends textout's output to a string while it lives, and counts the blocks
 // allocated since it was made.
