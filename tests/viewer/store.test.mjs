@@ -312,11 +312,12 @@ describe('memory view', () => {
       assert.deepEqual(await count(page), { heads: 3, boxes: 2, seconds: 1, nextAll: 0, nextAdj: 0, headPointers: 3 });
     }));
 
-  test('too large a graph gets a sentence, and the listings still show', async () => {
+  test('too large a graph gets a sentence instead of the view and its key, and the listings still show', async () => {
     for (const query of ['?u&w&graph=31,0,1,5', '?u&w&graph=5,' + Array(61).fill('0,1,5').join(',')]) {
       await withPage(query, async (page) => {
         assert.equal(await page.locator('#memory svg').count(), 0);
         assert.match(await page.textContent('#memory'), /too large|up to 30 vertices and 60 records/);
+        assert.equal(await page.locator('#memory-key').isVisible(), false, 'no key to boxes that are not drawn');
         assert.match((await readStore(page)).adjacency, /^0->\(0,1:5\)/);
       });
     }

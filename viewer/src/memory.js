@@ -154,13 +154,14 @@ function arrow(p) {
 const marker = (id) => el('marker', { id, viewBox: '0 0 10 10', refX: 9, refY: 5, markerWidth: 7, markerHeight: 7, orient: 'auto' },
   el('path', { d: 'M0,0 L10,5 L0,10 z' }));
 
-// Draws the memory view of store into container, or says why it does not.
+// Draws the memory view of store into container, or says why it does not;
+// returns true when it is drawn.
 export function renderMemory(store, total, container) {
   if (store.count > MAX_VERTICES || total > MAX_RECORDS) {
     container.replaceChildren(html('p', { class: 'too-large' },
       `This graph is too large for the memory view, which is drawn for up to ${MAX_VERTICES} vertices ` +
       `and ${MAX_RECORDS} records; the listings above show its chains.`));
-    return;
+    return false;
   }
   const placed = layout(store);
   const ptrs = pointers(store, placed);
@@ -178,4 +179,5 @@ export function renderMemory(store, total, container) {
   }
   for (const p of ptrs) view.append(arrow(p));
   container.replaceChildren(view);
+  return true;
 }

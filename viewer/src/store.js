@@ -29,7 +29,7 @@ export function plugStore(page) {
     if (graph !== stepsOf) { setSteps(controls, graph.records.length, step); stepsOf = graph; }
     const store = storeAt(graph, step);
     renderListings(store, $('adjacency'), $('all-edges'));
-    renderMemory(store, graph.records.length, $('memory'));
+    $('memory-key').hidden = !renderMemory(store, graph.records.length, $('memory'));
     renderProgramInput(graph, step, $('export-input'), $('export-input-note'));
   });
   page.setStateProvider((record, step, graph) => storeAt(graph, step).fates[record.i - 1]);
