@@ -1,4 +1,5 @@
-// Bundles the page: src/*.js (with d3's modules) and the style sheets go
+// Bundles the page: src/view/main.js and what it imports (src/model, src/view,
+// d3's modules) and the style sheets go
 // inline into page.html, giving the one self-contained index.html.
 //   node build.mjs [output]      (default: index.html beside this file)
 // The script and the style sheet are allowed by their hashes in the page's
@@ -15,7 +16,7 @@ const read = (...path) => readFileSync(join(here, ...path), 'utf8');
 
 const result = await build({
   absWorkingDir: here,   // so the file names in the bundle's comments do not depend on where it runs
-  entryPoints: ['src/main.js'],
+  entryPoints: ['src/view/main.js'],
   bundle: true,
   format: 'iife',
   target: 'es2020',
@@ -41,7 +42,7 @@ const banner = notices.length
   : '';
 
 const script = banner + result.outputFiles[0].text;
-const style = read('src', 'drawing.css') + read('style.css');
+const style = read('src', 'view', 'drawing.css') + read('style.css');
 for (const [name, text, end] of [['script', script, '</script'], ['style sheet', style, '</style']]) {
   if (text.toLowerCase().includes(end)) throw new Error(`the ${name} holds "${end}", which would end it early`);
 }

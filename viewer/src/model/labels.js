@@ -2,26 +2,12 @@
 // halo hides the line under it), at the first of a few points along the
 // curve, or just beside it, where its box meets no vertex and no label placed
 // before it. A spatial grid keeps this linear in the number of labels.
+// Pure geometry: the labels' widths come in measured (view/text-width.js).
 import { pointAt, R } from './curves.js';
 
-export const FONT = '13px sans-serif';
-export const LABEL_MAX = 14;   // longer weights are cut, with the full text in the tooltip
 const HEIGHT = 16, PAD = 2, CELL = 48;
 const SPOTS = [0.5, 0.38, 0.62, 0.28, 0.72, 0.2, 0.8, 0.45, 0.55, 0.33, 0.67, 0.24, 0.76, 0.42, 0.58];
 const SIDES = [0, 1, -1];
-
-let context = null;
-const widths = new Map();
-// Text width in px, from the canvas' measure of each character (cached).
-export function textWidth(text) {
-  if (!context) { context = document.createElement('canvas').getContext('2d'); context.font = FONT; }
-  let w = 0;
-  for (const ch of text) {
-    if (!widths.has(ch)) widths.set(ch, context.measureText(ch).width);
-    w += widths.get(ch);
-  }
-  return w;
-}
 
 // Boxes { x0, y0, x1, y1 } filed by the square cells they touch.
 class Grid {

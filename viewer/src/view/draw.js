@@ -1,41 +1,14 @@
-// Draws a view of a graph: { directed, count, records }, where each record is
+// Draws a view of a graph into the drawing's layers: { directed, count, records }, where each record is
 // { i, a, b, w, key, state, reasons } (state 'linked', 'partial' or
 // 'refused'; 'linked' when missing). Every record with an end in range is
 // drawn: a curve between two vertices, a self-loop, or, when its other end is
 // out of range, a short stub leaving its vertex. Records with both ends out
 // of range are returned as undrawable.
 import { svg } from './dom.js';
-import { shapes, pathData, R } from './curves.js';
-import { placeLabels, textWidth, LABEL_MAX } from './labels.js';
-import { cut } from './link.js';
-
-const inRange = (v, count) => v >= 0 && v < count;
-
-// Sorts the view's records into drawn ones (with kind and end) and undrawable ones.
-export function classify({ count, records }) {
-  const drawn = [], undrawable = [];
-  for (const r of records) {
-    const okA = inRange(r.a, count), okB = inRange(r.b, count);
-    if (okA && okB) drawn.push({ r, a: r.a, b: r.b, kind: r.a === r.b ? 'loop' : 'pair', end: r.a });
-    else if (okA || okB) drawn.push({ r, a: r.a, b: r.b, kind: 'stub', end: okA ? r.a : r.b, missing: okA ? r.b : r.a });
-    else undrawable.push(r);
-  }
-  return { drawn, undrawable };
-}
-
-// "3 → 4, weight 1e+06", then the record's state and reasons, one a line.
-export function describe(r, directed) {
-  const lines = [`${r.a} ${directed ? '\u2192' : '\u2014'} ${r.b}, weight ${r.w}`];
-  if (r.state && r.state !== 'linked') lines.push(r.state === 'partial' ? '(partly linked)' : '(refused)');
-  return [...lines, ...(r.reasons || [])].join('\n');
-}
-
-function labelText(d, view) {
-  const w = cut(d.r.w, LABEL_MAX);
-  if (d.kind !== 'stub') return w;
-  const id = cut(String(d.missing), 8);
-  return view.directed && d.missing === d.a ? `${w} ${id}\u2192` : `${w} \u2192${id}`;
-}
+import { shapes, pathData, f1, R } from '../model/curves.js';
+import { placeLabels } from '../model/labels.js';
+import { classify, labelText } from '../model/drawn.js';
+import { textWidth } from './text-width.js';
 
 // Builds the elements of a view into the layers { edges, labels, vertices }
 // at the positions at[v] = { x, y }. Returns what moveView needs later.
@@ -113,21 +86,4 @@ export function moveView(parts, at, quick = false, only = null) {
 
 function set(el, name, value) {
   if (el.getAttribute(name) !== value) el.setAttribute(name, value);
-}
-
-const f1 = (v) => Math.round(v * 10) / 10;
-
-// The box holding everything drawn: vertices, curves (inside their control
-// points) and a margin for the labels.
-export function extent(parts, at) {
-  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-  const take = (p, r) => {
-    x0 = Math.min(x0, p.x - r); y0 = Math.min(y0, p.y - r); x1 = Math.max(x1, p.x + r); y1 = Math.max(y1, p.y + r);
-  };
-  for (const p of at) take(p, R);
-  for (const { shape, width } of parts.items) {
-    for (const p of [shape.s, shape.e, shape.c || shape.c1, shape.c2 || shape.e]) take(p, 16);
-    if (shape.tip) take({ x: shape.tip.x + shape.u.x * (width + 8), y: shape.tip.y + shape.u.y * (width + 8) }, 10);
-  }
-  return x0 > x1 ? null : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }

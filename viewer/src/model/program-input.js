@@ -2,7 +2,7 @@
 // the vertex count, the reply to "directed?", one triple per record oldest
 // first, and the negative triple that ends the run. Fed to the program
 // (edge-weighted-graph < graph.txt), it prints the same link again.
-import { download } from './export.js';
+// Pure: the download is view/program-input.js.
 import { cut } from './link.js';
 
 const INT_MIN = -2147483648;
@@ -37,15 +37,4 @@ export function programInput({ directed, count, records }, step = records.length
   for (const r of typed) lines.push(`${r.a} ${r.b} ${Number(r.w)}`);
   lines.push('-1 -1 -1');
   return { text: `${lines.join('\n')}\n` };
-}
-
-// Sets up the button: enabled with a download of the text, or disabled
-// with the reason in its title and in the note beside it.
-export function renderProgramInput(graph, step, button, note) {
-  const input = programInput(graph, step);
-  button.disabled = Boolean(input.reason);
-  button.title = input.reason || 'Save a file to feed the program: edge-weighted-graph < graph.txt';
-  note.textContent = input.reason || '';
-  note.hidden = !input.reason;
-  button.onclick = input.reason ? null : () => download(new Blob([input.text], { type: 'text/plain' }), 'graph.txt');
 }

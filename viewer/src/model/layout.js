@@ -2,15 +2,15 @@
 // records, with the vertices that have none set in rows under them.
 // Small graphs are laid out in full before the first paint (so they never
 // move by themselves); bigger ones are painted first at their start
-// positions and settle after. Everything is deterministic: the same link
-// gives the same picture.
+// positions and settle after (view/settle.js runs their steps between frames).
+// Everything is deterministic: the same link gives the same picture.
 import { forceSimulation, forceLink, forceManyBody, forceCollide, forceX, forceY } from 'd3-force';
 import { R } from './curves.js';
+import { keepCircleIfBetter } from './circle.js';
 
 const GAP = 90;                // wanted length of a record
 const SMALL = 400;             // vertices + linked pairs laid out in full before the first paint
 const BIG = 3000;              // vertices + pairs above which the settling takes fewer steps
-const FRAME_MS = 25;           // time given to the simulation per frame while settling
 const CIRCLE_CHECK = 120;      // up to this many vertices a plain circle is kept when it is better
 
 // Returns { nodes, pairs, sim, settled, circle, coarse }: nodes[v] =
@@ -52,47 +52,8 @@ export function startLayout(count, records) {
   return layout;
 }
 
-// Runs the simulation until it comes to rest, calling onTick to show the
-// positions and onRest once at the end. Returns { wake, stop }. Dragging
-// reheats it through sim.alphaTarget. With redrawMs = 0 it steps on every
-// animation frame and shows each one; otherwise it steps in short slices
-// between frames (not waiting for them) and shows the positions on a frame
-// at most every redrawMs.
-export function settle(layout, onTick, onRest, redrawMs = 0) {
-  const { sim } = layout;
-  let timer = 0, frame = 0, drawn = performance.now();
-  const moving = () => sim.alpha() >= sim.alphaMin() || sim.alphaTarget() > 0;
-  const show = () => { frame = 0; drawn = performance.now(); parkLone(layout.nodes); onTick(); };
-  const step = () => {
-    timer = 0;
-    const until = performance.now() + FRAME_MS;
-    do sim.tick(); while (sim.alpha() >= sim.alphaMin() && performance.now() < until);
-    if (moving()) {
-      if (!redrawMs) { show(); frame = requestAnimationFrame(step); return; }
-      if (!frame && performance.now() - drawn >= redrawMs) frame = requestAnimationFrame(show);
-      timer = setTimeout(step, 0);
-      return;
-    }
-    cancelAnimationFrame(frame);
-    frame = 0;
-    if (layout.coarse) separate(sim.nodes());
-    parkLone(layout.nodes);
-    layout.settled = true;
-    onRest();
-  };
-  const running = () => timer || frame;
-  const wake = () => {
-    if (running()) return;
-    layout.settled = false;
-    frame = requestAnimationFrame(step);
-  };
-  // The first steps wait for the frame after the first paint.
-  if (!layout.settled) frame = requestAnimationFrame(() => { frame = requestAnimationFrame(step); });
-  return { wake, stop: () => { cancelAnimationFrame(frame); clearTimeout(timer); frame = timer = 0; } };
-}
-
 // Pushes apart vertices that the coarse steps left overlapping (dragged ones stay).
-function separate(nodes) {
+export function separate(nodes) {
   const collide = forceCollide(R * 2.2).iterations(4);
   collide.initialize(nodes);
   for (let round = 0; round < 3; round++) {
@@ -134,7 +95,7 @@ function place(linked, small) {
 }
 
 // Vertices without records, unless dragged somewhere, sit in rows under the rest.
-function parkLone(nodes) {
+export function parkLone(nodes) {
   const placed = nodes.filter((n) => !n.lone || n.pinned);
   const lone = nodes.filter((n) => n.lone && !n.pinned);
   if (!lone.length) return;
@@ -143,50 +104,4 @@ function parkLone(nodes) {
   const bottom = placed.length ? Math.max(...ys) + GAP : 0;
   const step = R * 4, perRow = Math.max(Math.ceil(Math.sqrt(lone.length)), Math.floor((right - left) / step) + 1);
   lone.forEach((n, i) => { n.x = left + (i % perRow) * step; n.y = bottom + Math.floor(i / perRow) * step; });
-}
-
-// For small graphs: if the simulation's result has more records running
-// through vertices or crossing than the plain circle, use the circle.
-function keepCircleIfBetter(layout, linked) {
-  const spread = linked.map((n) => ({ x: n.x, y: n.y }));
-  // d3 has renumbered the nodes' index within linked, so look them up by object.
-  const slot = new Map(linked.map((n, i) => [n, i]));
-  const pairs = layout.pairs.map(([a, b]) => [slot.get(layout.nodes[a]), slot.get(layout.nodes[b])]);
-  // As wide as the simulation's closest pair, or wider when there are many labels to fit inside.
-  const n = linked.length, scale = Math.max(Math.max(closest(spread), R * 5) / (2 * Math.sin(Math.PI / n)),
-                                            32 * Math.sqrt(pairs.length));
-  const round = linked.map((_, i) => {
-    const t = 2 * Math.PI * i / n - Math.PI / 2;
-    return { x: scale * Math.cos(t), y: scale * Math.sin(t) };
-  });
-  if (badness(round, pairs) < badness(spread, pairs)) {
-    linked.forEach((node, i) => Object.assign(node, round[i]));
-    layout.circle = true;
-  }
-}
-
-function closest(pos) {
-  let best = Infinity;
-  pos.forEach((p, i) => pos.slice(i + 1).forEach((q) => { best = Math.min(best, Math.hypot(p.x - q.x, p.y - q.y)); }));
-  return best;
-}
-
-// Straight records passing close to other vertices weigh most, then records crossing each other.
-function badness(pos, pairs) {
-  const r = Math.max(closest(pos) * 0.3, R * 1.5), cross = (p, q, s) => (q.x - p.x) * (s.y - p.y) - (q.y - p.y) * (s.x - p.x);
-  let score = 0;
-  pairs.forEach(([a, b], i) => {
-    const A = pos[a], B = pos[b], len2 = (B.x - A.x) ** 2 + (B.y - A.y) ** 2;
-    pos.forEach((P, v) => {
-      if (v === a || v === b) return;
-      const t = Math.max(0, Math.min(1, ((P.x - A.x) * (B.x - A.x) + (P.y - A.y) * (B.y - A.y)) / len2));
-      if (Math.hypot(A.x + t * (B.x - A.x) - P.x, A.y + t * (B.y - A.y) - P.y) < r) score += 100;
-    });
-    for (const [c, e] of pairs.slice(i + 1)) {
-      if (c === a || c === b || e === a || e === b) continue;
-      const C = pos[c], E = pos[e];
-      if (cross(A, B, C) * cross(A, B, E) < 0 && cross(C, E, A) * cross(C, E, B) < 0) score += 1;
-    }
-  });
-  return score;
 }

@@ -3,18 +3,7 @@
 // the all-edges chain, newest first. Each record's text is an element with
 // data-record and data-state, so hovering it highlights the same record
 // everywhere, and its title says what became of it in the program's words.
-import { printG } from './weight.js';
-
-// A record as the program prints it: (a,b:weight).
-export const recordText = (r) => `(${r.a},${r.b}:${printG(Number(r.w))})`;
-
-// The program's lines, as strings.
-export const adjacencyLines = (store) =>
-  store.chains.map((chain, k) => `${k}->${chain.map((e) => recordText(e.record)).join('')}`);
-export const allEdgesLines = (store) => store.allEdges.map(recordText);
-
-// What became of record #i, for a title: a first line, then the program's lines.
-export const fateText = (fate) => [`#${fate.record.i} ${fate.state}`, ...fate.reasons].join('\n');
+import { recordText, fateText } from '../model/records.js';
 
 function entry(store, record, second) {
   const fate = store.fates[record.i - 1];

@@ -18,9 +18,11 @@
 //   page.graph()          the graph shown now (parseQuery's result), or null.
 // Elements anywhere on the page that carry data-record="i" take part in the
 // highlight (highlight.js) without further wiring.
-import { parseQuery, linkFromText, linkQuery, LinkError, cut } from './link.js';
-import { startLayout, settle } from './layout.js';
-import { drawView, moveView, describe, extent } from './draw.js';
+import { parseQuery, linkFromText, linkQuery, LinkError, cut } from '../model/link.js';
+import { startLayout } from '../model/layout.js';
+import { describe, extent } from '../model/drawn.js';
+import { settle } from './settle.js';
+import { drawView, moveView } from './draw.js';
 import { makeZoom, makeDrag, makeKeys } from './interact.js';
 import { makeHighlight } from './highlight.js';
 import { makeTooltip } from './tooltip.js';

@@ -3,6 +3,7 @@
 // colours of the theme shown now, so opened alone it looks as on screen.
 import drawingCss from './drawing.css';
 import { svg } from './dom.js';
+import { f1 } from '../model/curves.js';
 
 const MARGIN = 20;
 const PNG_MAX_SIDE = 4096;
@@ -43,7 +44,7 @@ function themeCss(drawing) {
   return `svg { ${names.map((n) => `${n}: ${style.getPropertyValue(n).trim()};`).join(' ')} }\n`;
 }
 
-const r1 = (v) => String(Math.round(v * 10) / 10);
+const r1 = (v) => String(f1(v));
 
 export function download(blob, name) {
   const a = document.createElement('a');

@@ -3,7 +3,7 @@
 // control that picks the step. Plugs into the page through main.js's `page`:
 // the replay gives every drawn record its state and reasons, and the panel
 // is filled again on every render.
-import { replay } from './replay.js';
+import { replay } from '../model/replay.js';
 import { renderListings } from './listings.js';
 import { renderMemory } from './memory.js';
 import { setSteps, wireSteps } from './steps.js';

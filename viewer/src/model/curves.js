@@ -25,7 +25,9 @@ export function pointAt(sh, t) {
   return { x: a * sh.s.x + b * sh.c.x + d * sh.e.x, y: a * sh.s.y + b * sh.c.y + d * sh.e.y };
 }
 
-const f1 = (v) => Math.round(v * 10) / 10;
+// A coordinate to one decimal, as the drawing writes it.
+export const f1 = (v) => Math.round(v * 10) / 10;
+
 export function pathData(sh) {
   const p = (q) => `${f1(q.x)},${f1(q.y)}`;
   return sh.c1 ? `M${p(sh.s)} C${p(sh.c1)} ${p(sh.c2)} ${p(sh.e)}` : `M${p(sh.s)} Q${p(sh.c)} ${p(sh.e)}`;

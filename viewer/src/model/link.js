@@ -94,7 +94,3 @@ export function linkFromText(text) {
   const q = line.indexOf('?');
   return { address: q >= 0 ? line.slice(0, q) : '', query: (q >= 0 ? line.slice(q + 1) : line).split('#')[0] };
 }
-
-export function queryFromText(text) {
-  return linkFromText(text).query;
-}

@@ -1,0 +1,52 @@
+// What of a view gets drawn, and the texts and box of what is drawn. A view is
+// { directed, count, records }, each record { i, a, b, w, key, state, reasons }.
+// Every record with an end in range is drawn: a curve between two vertices, a
+// self-loop, or, when its other end is out of range, a stub leaving its
+// vertex. Records with both ends out of range are undrawable. Pure: no DOM.
+import { R } from './curves.js';
+import { cut } from './link.js';
+
+export const LABEL_MAX = 14;   // longer weights are cut on the label, with the full text in the tooltip
+
+const inRange = (v, count) => v >= 0 && v < count;
+
+// Sorts the view's records into drawn ones (with kind and end) and undrawable ones.
+export function classify({ count, records }) {
+  const drawn = [], undrawable = [];
+  for (const r of records) {
+    const okA = inRange(r.a, count), okB = inRange(r.b, count);
+    if (okA && okB) drawn.push({ r, a: r.a, b: r.b, kind: r.a === r.b ? 'loop' : 'pair', end: r.a });
+    else if (okA || okB) drawn.push({ r, a: r.a, b: r.b, kind: 'stub', end: okA ? r.a : r.b, missing: okA ? r.b : r.a });
+    else undrawable.push(r);
+  }
+  return { drawn, undrawable };
+}
+
+// "3 → 4, weight 1e+06", then the record's state and reasons, one a line.
+export function describe(r, directed) {
+  const lines = [`${r.a} ${directed ? '\u2192' : '\u2014'} ${r.b}, weight ${r.w}`];
+  if (r.state && r.state !== 'linked') lines.push(r.state === 'partial' ? '(partly linked)' : '(refused)');
+  return [...lines, ...(r.reasons || [])].join('\n');
+}
+
+export function labelText(d, view) {
+  const w = cut(d.r.w, LABEL_MAX);
+  if (d.kind !== 'stub') return w;
+  const id = cut(String(d.missing), 8);
+  return view.directed && d.missing === d.a ? `${w} ${id}\u2192` : `${w} \u2192${id}`;
+}
+
+// The box holding everything drawn: vertices, curves (inside their control
+// points) and a margin for the labels.
+export function extent(parts, at) {
+  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  const take = (p, r) => {
+    x0 = Math.min(x0, p.x - r); y0 = Math.min(y0, p.y - r); x1 = Math.max(x1, p.x + r); y1 = Math.max(y1, p.y + r);
+  };
+  for (const p of at) take(p, R);
+  for (const { shape, width } of parts.items) {
+    for (const p of [shape.s, shape.e, shape.c || shape.c1, shape.c2 || shape.e]) take(p, 16);
+    if (shape.tip) take({ x: shape.tip.x + shape.u.x * (width + 8), y: shape.tip.y + shape.u.y * (width + 8) }, 10);
+  }
+  return x0 > x1 ? null : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
+}
