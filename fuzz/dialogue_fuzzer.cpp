@@ -1,17 +1,14 @@
-// libFuzzer target: hands arbitrary bytes to the whole console dialogue as
-// its standard input. src/main.cpp is compiled into this target with its
-// main renamed to runDialogue (see CMakeLists.txt beside this file), so the
-// program's own questions, integer input and edge loop are what is fuzzed.
-// Its output goes to a textout sink that keeps only the last few chars.
+// libFuzzer target: hands arbitrary bytes to the whole console dialogue
+// (dialogue::run, as main calls it) as its standard input, so the program's
+// own questions, integer input and edge loop are what is fuzzed. Its output
+// goes to a textout sink that keeps only the last few chars.
 //
 // Every run must end with the line DONE and return 0; anything else aborts.
-// Inputs whose vertex count would be accepted above kMaxVertices are
-// skipped: such a graph prints kMaxVertices lines after every edge and only
-// slows the search down, and a count near the int range would allocate
-// gigabytes, which the fuzzer reports as running out of memory.
+// The dialogue refuses vertex counts above kMaxVertices here as too large
+// for memory: such a graph prints kMaxVertices lines after every edge and
+// only slows the search down, and a count near the int range would
+// allocate gigabytes, which the fuzzer reports as running out of memory.
 
-#include <cctype>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,13 +16,12 @@
 #include <sstream>
 #include <string>
 
-#include "graph/TextOut.h"
-
-int runDialogue(int argc, char** argv);  // src/main.cpp's main
+#include "dialogue/Dialogue.h"
+#include "textout/TextOut.h"
 
 namespace {
 
-constexpr long long kMaxVertices = 2000;
+constexpr int kMaxVertices = 2000;
 
 /** Discards what is written to it but remembers the last few characters. */
 class TailSink : public textout::Sink {
@@ -46,43 +42,10 @@ private:
     std::string tail_;
 };
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-/**
- * Reads the vertex counts the way the dialogue does: white space skipped,
- * an optional sign and digits; a negative count or one beyond the int range
- * is refused and the rest of its line discarded before the next is read.
- * Returns true when the count that would be accepted exceeds kMaxVertices.
- */
-bool acceptsTooManyVertices(const std::string& s) {
-    std::size_t i = 0;
-    for (;;) {
-        while (i < s.size() && isSpace(s[i])) ++i;
-        std::size_t j = i;
-        const bool negative = j < s.size() && s[j] == '-';
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-        const std::size_t digits = j;
-        long long value = 0;
-        for (; j < s.size() && isDigit(s[j]); ++j) {
-            value = value * 10 + (s[j] - '0');
-            if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;  // saturate
-        }
-        if (j == digits) return false;  // not a number, or no input: the count is 0
-        if (!negative && value <= INT_MAX) return value > kMaxVertices;
-        if (negative && value == 0) return false;
-        i = s.find('\n', j);  // refused: the rest of the line is discarded
-        if (i == std::string::npos) return false;
-        ++i;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (acceptsTooManyVertices(text)) return -1;  // keep it out of the corpus
-
     std::istringstream input(text);
     TailSink output;
     std::streambuf* const oldIn = std::cin.rdbuf(input.rdbuf());
@@ -91,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     char name[] = "edge-weighted-graph";
     char* argv[] = {name, nullptr};
-    const int status = runDialogue(1, argv);
+    dialogue::Limits limits;
+    limits.maxVertices = kMaxVertices;
+    const int status = dialogue::run(1, argv, limits);
 
     textout::setSink(nullptr);
     std::cin.rdbuf(oldIn);

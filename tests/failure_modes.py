@@ -2,11 +2,13 @@
 """Runs the program where its output, its input or its memory fails.
 
     failure_modes.py PROGRAM CASE
+    failure_modes.py --list
 
 A failure must never pass for success: the run ends at once with one line
 on standard error and status 1 (or by SIGPIPE, as any filter does), and no
 limit on memory may make it die by a signal. CASE is one of CASES below;
-the command line is checked here too.
+the command line is checked here too. --list prints the cases' names, one
+a line (the build registers a test for each).
 """
 
 import errno
@@ -19,7 +21,7 @@ import sys
 import tempfile
 import time
 
-PROGRAM = sys.argv[1]
+PROGRAM = sys.argv[1] if len(sys.argv) > 1 else None
 NAME = "edge-weighted-graph"
 
 # A session long enough that its output outgrows any pipe buffer.
@@ -240,6 +242,7 @@ def case_command_line():
             fail(f"{' '.join(args)}: printed {p.stdout!r}, expected {out!r}")
     usage = run(args=["--help"], stdout=subprocess.PIPE).stdout.decode()
     for needed in ("Usage: edge-weighted-graph", "negative vertex ID", "/edge-weighted-graph/index.html",
+                   "viewer/index.html in the source tree",
                    "man edge-weighted-graph"):
         if needed not in usage:
             fail(f"--help does not mention {needed!r}:\n{usage}")
@@ -251,6 +254,9 @@ def case_command_line():
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        sys.exit(0)
     if len(sys.argv) != 3 or sys.argv[2] not in CASES:
         sys.exit(f"usage: failure_modes.py PROGRAM CASE  (CASE: {', '.join(CASES)})")
     CASES[sys.argv[2]]()

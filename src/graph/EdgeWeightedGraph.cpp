@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "TextOut.h"
+#include "textout/TextOut.h"
 
 #ifndef GRAPH_VIEWER_URL
 #error "GRAPH_VIEWER_URL must name the viewer page, e.g. https://plotvex.example/index.html"

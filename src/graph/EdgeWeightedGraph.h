@@ -95,7 +95,14 @@ public:
 
     /** Takes ownership of e and adds it as described above (e is released if it cannot be added). */
     void addEdge(Edge* e);
-    /** Appends e to vertex vid's chain unless vid is out of range or the pair is there already. */
+    /**
+     * Appends e to vertex vid's chain unless vid is out of range or the pair
+     * is there already (one message line, e left as it was). Takes no
+     * ownership: linked or refused, e stays the caller's, and must outlive
+     * the graph when linked. In an undirected graph the destructor takes a
+     * record on vertex vid's chain whose a is not vid for a second record and
+     * releases it, so link only records whose a is vid there.
+     */
     void addAdj(int vid, Edge* e);
 
     int vertexCount() const;

@@ -11,10 +11,13 @@
 // The first write that fails is remembered and ends all output: later
 // writes do nothing, and failed() tells the dialogue to stop reading and
 // end the run. Running out of memory while a line grows does the same.
+// Numbers are formatted by NumberText.h.
 
 #include <cstddef>
 #include <cstring>
 #include <vector>
+
+#include "textout/NumberText.h"
 
 namespace textout {
 
@@ -36,21 +39,6 @@ Failure failure();
 /** The errno value of a write failure (0 otherwise). */
 int writeErrno();
 inline bool failed() { return failure() != Failure::none; }
-
-/** Room that putInt, putWeight or putPointer may need for one number. */
-constexpr std::size_t kNumberRoom = 24;
-
-/** Writes v in decimal at first, which has kNumberRoom chars of room; returns the end. */
-char* putInt(char* first, int v);
-
-/**
- * Writes w at first, which has kNumberRoom chars of room, as the stream's
- * default floating-point form would write it (5, -4, 1e+06); returns the end.
- */
-char* putWeight(char* first, double w);
-
-/** Writes p as the stream writes a pointer (0x55d0c3a1e2b0) at first; returns the end. */
-char* putPointer(char* first, const void* p);
 
 /** One line of output being built; its storage is kept from line to line. */
 class Line {
