@@ -3,24 +3,30 @@
 // and prints the graph after each edge. A negative vertex ID, or the end of
 // input, ends the run with DONE and status 0.
 //
-// Everything goes to standard output through textout. A run that cannot go
-// on ends with one line on standard error and status 1: a write that failed,
-// a read that failed (as opposed to the end of input), or memory that ran
-// out where the run cannot do without it.
+// Everything is read through textin and written through textout. A run
+// that cannot go on ends with one line on standard error and status 1: a
+// write that failed, a read that failed (as opposed to the end of input),
+// or a line of output that memory ran out for. Once a write has failed
+// nothing more is read (textin sees to that), so every loop here ends.
+//
+// Nothing here allocates with a throwing new: the heads are allocated
+// with allocateHeads, the records with new (std::nothrow), and the
+// direction's answer is read without being kept.
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <istream>
 #include <limits>
+#include <locale>
+#include <memory>
 #include <new>
-#include <string>
 
 #include "dialogue/Dialogue.h"
 #include "graph/EdgeWeightedGraph.h"
+#include "textin/TextIn.h"
 #include "textout/TextOut.h"
 
 #ifndef EWG_VERSION
@@ -37,28 +43,32 @@ const char* const kCountPrompt = " How many nodes do you want in your graph(ex: 
 
 enum Status { kSuccess = 0, kRunError = 1, kUsageError = 2 };
 
+std::istream& in() { return textin::stream(); }
+
 void discardLine() {
-    std::cin.clear();
-    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    in().clear();
+    in().ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
-/** Writes "edge-weighted-graph: what[: detail]" and a newline to standard error, in one write. */
+/**
+ * Writes "edge-weighted-graph: what[: detail]" and a newline to standard
+ * error, in one write; a line longer than its buffer is cut, and still ends
+ * with its newline.
+ */
 void writeError(const char* what, const char* detail = nullptr) {
     char text[512];
     const int n = detail != nullptr ? std::snprintf(text, sizeof text, "%s: %s: %s\n", kProgram, what, detail)
                                     : std::snprintf(text, sizeof text, "%s: %s\n", kProgram, what);
     if (n > 0) {
         const auto size = static_cast<std::size_t>(n) < sizeof text ? static_cast<std::size_t>(n) : sizeof text - 1;
+        text[size - 1] = '\n';
         const ssize_t ignored = ::write(STDERR_FILENO, text, size);
         (void)ignored;  // nowhere left to report a failure to report
     }
 }
 
-/** True when standard input failed, as opposed to ending. */
-bool inputFailed() { return std::ferror(stdin) != 0; }
-
 /** True when the run must stop reading: input ended or failed, or output failed. */
-bool mustStop() { return !std::cin || textout::failed(); }
+bool mustStop() { return !in() || textout::failed(); }
 
 /** Returns kSuccess when all output was written; otherwise says why on standard error and returns kRunError. */
 int outputStatus() {
@@ -77,17 +87,12 @@ int outputStatus() {
 
 /**
  * Ends the run: DONE and status 0 after a normal end, or one line on
- * standard error and status 1 when output failed, input failed (rather than
- * ended), or memory ran out while reading.
+ * standard error and status 1 when output failed or input failed (rather
+ * than ended).
  */
 int endRun() {
-    if (!textout::failed() && inputFailed()) {
-        const int err = errno != 0 ? errno : EIO;
-        writeError("read error", std::strerror(err));
-        return kRunError;
-    }
-    if (!textout::failed() && std::cin.bad()) {  // a read ran out of memory
-        writeError("out of memory");
+    if (!textout::failed() && textin::failed()) {
+        writeError("read error", std::strerror(textin::readErrno()));
         return kRunError;
     }
     textout::writeLine("DONE");
@@ -96,99 +101,84 @@ int endRun() {
 
 /** Ends the run where reading stopped; after the end of input, DONE gets a line of its own. */
 int endWhereReadingStopped() {
-    if (!inputFailed()) textout::writeLine("");  // the cursor is still after a prompt
+    if (!textin::failed()) textout::writeLine("");  // the cursor is still after a prompt
     return endRun();
-}
-
-/** Returns true when an array of N adjacency heads can be allocated. */
-bool headsFit(int N) {
-    Edge** heads = new (std::nothrow) Edge*[N];
-    delete[] heads;
-    return heads != nullptr;
 }
 
 /**
  * Reads the vertex count with plain extraction, asking again while it is
- * negative or too large to allocate. Returns false when the run must stop
- * before an acceptable count has been read.
+ * negative or its heads cannot be allocated (or it is above the caller's
+ * limit). Returns the heads, allocated for N, or null when the run must
+ * stop before an acceptable count has been read.
  */
-bool readVertexCount(int& N, const dialogue::Limits& limits) {
+Edge** readVertexCount(int& N, const dialogue::Limits& limits) {
     for (bool first = true;; first = false) {
         textout::writeText(kCountPrompt);
-        if (textout::failed()) return false;
+        if (textout::failed()) return nullptr;
         if (!first) N = 0;  // stays 0 when nothing more can be read
-        std::cin >> N;
-        if (inputFailed()) return false;
-        if (!first && std::cin.fail() && std::cin.eof() && N == 0) return false;
+        in() >> N;
+        if (textin::failed()) return nullptr;
+        if (!first && in().fail() && in().eof() && N == 0) return nullptr;
 
-        const bool overflowed = std::cin.fail() && N == INT_MAX;
+        const bool overflowed = in().fail() && N == INT_MAX;
         if (N < 0) {
             textout::writeLine("The number of nodes must be 0 or more.");
-        } else if (overflowed || N > limits.maxVertices || !headsFit(N)) {
+        } else if (!overflowed && N <= limits.maxVertices) {
+            if (Edge** heads = EdgeWeightedGraph::allocateHeads(N)) return heads;
             textout::writeLine("Not enough memory for that many nodes.");
         } else {
-            return true;
+            textout::writeLine("Not enough memory for that many nodes.");
         }
         discardLine();
     }
 }
 
-void writeUsage() {
-    textout::writeLine("Usage: edge-weighted-graph [--help | --version]");
-    textout::writeLine("");
-    textout::writeLine("Builds one weighted graph, directed or undirected, from triples typed on");
-    textout::writeLine("standard input (two vertex IDs and a whole-number weight), and after every");
-    textout::writeLine("edge prints each vertex's adjacency list, the list of all edges so far, and");
-    textout::writeLine("a link that opens the whole graph in the viewer page.");
-    textout::writeLine("");
-    textout::writeLine("A triple with a negative vertex ID, or the end of input, ends the run.");
-    textout::writeLine("");
-    textout::writeLine("Viewer page: " EWG_VIEWER_PAGE " once installed;");
-    textout::writeLine("before that, viewer/index.html in the source tree.");
-    textout::writeLine("More: man edge-weighted-graph");
-}
-
-/** Handles the command line; returns the exit status, or -1 when the dialogue should run. */
-int handleArguments(int argc, char** argv) {
-    if (argc < 2) return -1;
-    const std::string arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-        writeUsage();
-    } else if (argc == 2 && arg == "--version") {
-        textout::writeLine("edge-weighted-graph " EWG_VERSION);
-    } else {
-        const std::string bad = arg == "--help" || arg == "--version" ? argv[2] : arg;
-        writeError(("unrecognized argument '" + bad + "' (try 'edge-weighted-graph --help')").c_str());
-        return kUsageError;
+/**
+ * Reads the answer to the direction question as one word, as extracting a
+ * string would, and returns whether it starts with y or Y. The word is
+ * consumed, not kept, so an answer of any length needs no memory.
+ */
+bool readDirected() {
+    using traits = std::istream::traits_type;
+    const std::istream::sentry ok(in());  // skips white space; fails the stream at the end of input
+    if (!ok) return false;
+    std::streambuf& buf = *in().rdbuf();
+    const auto& ctype = std::use_facet<std::ctype<char>>(in().getloc());
+    const traits::int_type first = buf.sbumpc();
+    for (traits::int_type c = buf.sgetc();; c = buf.snextc()) {
+        if (traits::eq_int_type(c, traits::eof())) {
+            in().setstate(std::ios::eofbit);
+            break;
+        }
+        if (ctype.is(std::ctype_base::space, traits::to_char_type(c))) break;
     }
-    return outputStatus();
+    return first == 'y' || first == 'Y';
 }
 
 /**
- * Reads one integer from standard input, asking again after anything else
- * and discarding the rest of the offending line. Once input has ended, or
- * output has failed, it returns at once and leaves the stream failed, so
- * the caller can tell.
+ * Reads one integer, asking again after anything else and discarding the
+ * rest of the offending line. Once input has ended, or output has failed,
+ * it returns at once and leaves the stream failed, so the caller can tell.
  */
 int getIntegerInput() {
     int num = 0;
     if (textout::failed()) {
-        std::cin.setstate(std::ios::failbit);
+        in().setstate(std::ios::failbit);
         return num;
     }
-    std::cin >> num;
-    while (std::cin.fail() && !std::cin.eof()) {
+    in() >> num;
+    while (in().fail() && !in().eof()) {
         discardLine();
-        if (std::cin.eof()) {
-            std::cin.setstate(std::ios::failbit);
+        if (in().eof()) {
+            in().setstate(std::ios::failbit);
             break;
         }
         textout::writeText("That's not an integer - please try again: ");
         if (textout::failed()) {
-            std::cin.setstate(std::ios::failbit);
+            in().setstate(std::ios::failbit);
             break;
         }
-        std::cin >> num;
+        in() >> num;
     }
     return num;
 }
@@ -223,6 +213,47 @@ int enterEdges(EdgeWeightedGraph& g, int N) {
     return endRun();
 }
 
+void writeUsage() {
+    textout::writeLine("Usage: edge-weighted-graph [--help | --version]");
+    textout::writeLine("");
+    textout::writeLine("Builds one weighted graph, directed or undirected, from triples typed on");
+    textout::writeLine("standard input (two vertex IDs and a whole-number weight), and after every");
+    textout::writeLine("edge prints each vertex's adjacency list, the list of all edges so far, and");
+    textout::writeLine("a link that opens the whole graph in the viewer page.");
+    textout::writeLine("");
+    textout::writeLine("A triple with a negative vertex ID, or the end of input, ends the run.");
+    textout::writeLine("");
+    textout::writeLine("Viewer page: " EWG_VIEWER_PAGE " once installed;");
+    textout::writeLine("before that, viewer/index.html in the source tree.");
+    textout::writeLine("More: man edge-weighted-graph");
+}
+
+/** Refuses a command-line argument with one line; one too long to show whole is cut, and marked "...". */
+int refuseArgument(const char* arg) {
+    constexpr std::size_t kShown = 100;
+    const bool cut = std::strlen(arg) > kShown;
+    char what[kShown + 100];
+    std::snprintf(what, sizeof what, "unrecognized argument '%.*s%s' (try '%s --help')", static_cast<int>(kShown),
+                  arg, cut ? "..." : "", kProgram);
+    writeError(what);
+    return kUsageError;
+}
+
+/** Handles the command line; returns the exit status, or -1 when the dialogue should run. */
+int handleArguments(int argc, char** argv) {
+    if (argc < 2) return -1;
+    const bool help = std::strcmp(argv[1], "--help") == 0;
+    const bool version = std::strcmp(argv[1], "--version") == 0;
+    if (argc == 2 && help) {
+        writeUsage();
+    } else if (argc == 2 && version) {
+        textout::writeLine("edge-weighted-graph " EWG_VERSION);
+    } else {
+        return refuseArgument(help || version ? argv[2] : argv[1]);
+    }
+    return outputStatus();
+}
+
 }  // namespace
 
 int dialogue::run(int argc, char** argv, const Limits& limits) {
@@ -231,30 +262,19 @@ int dialogue::run(int argc, char** argv, const Limits& limits) {
 
     textout::writeLine("Edge Weighted Graphs (Solution) ");
     int N = 5;
-    for (;;) {
-        if (!readVertexCount(N, limits)) return endWhereReadingStopped();
-        textout::Line note;
-        note.append("NOTE: All vertex IDs must be from zero to ");
-        note.appendInt(N - 1);
-        note.append(" (inclusive)");
-        note.end();
+    std::unique_ptr<Edge*[]> heads(readVertexCount(N, limits));
+    if (!heads) return endWhereReadingStopped();
+    textout::Line note;
+    note.append("NOTE: All vertex IDs must be from zero to ");
+    note.appendInt(N - 1);
+    note.append(" (inclusive)");
+    note.end();
 
-        std::string answer;
-        textout::writeText("\nWould you like your graph to be directed or undirected (enter y for directed)? ");
-        if (textout::failed()) return endRun();
-        std::cin >> answer;
-        if (inputFailed()) return endRun();
-        const bool isDirected = !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+    textout::writeText("\nWould you like your graph to be directed or undirected (enter y for directed)? ");
+    if (textout::failed()) return endRun();
+    const bool isDirected = readDirected();
+    if (textin::failed()) return endRun();
 
-        // The heads are allocated here, and the trial in readVertexCount
-        // reserves nothing: if this allocation fails all the same, the count
-        // is refused and asked for again.
-        try {
-            EdgeWeightedGraph g(N, isDirected);
-            return enterEdges(g, N);
-        } catch (const std::bad_alloc&) {
-            textout::writeLine("Not enough memory for that many nodes.");
-            discardLine();
-        }
-    }
+    EdgeWeightedGraph g(N, isDirected, heads.release());
+    return enterEdges(g, N);
 }

@@ -1,5 +1,6 @@
 #include "EdgeWeightedGraph.h"
 
+#include <cstdint>
 #include <new>
 
 #include "textout/TextOut.h"
@@ -10,6 +11,13 @@
 
 EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected)
     : adj(new Edge*[N]()),
+      allEdges(nullptr),
+      p_edgeCount(0),
+      p_vertexCount(N),
+      isDirected(_isDirected) {}
+
+EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected, Edge** heads)
+    : adj(heads),
       allEdges(nullptr),
       p_edgeCount(0),
       p_vertexCount(N),
@@ -38,6 +46,11 @@ EdgeWeightedGraph::~EdgeWeightedGraph() {
         e = next;
     }
     delete[] adj;
+}
+
+Edge** EdgeWeightedGraph::allocateHeads(int N) {
+    if (N < 0 || static_cast<std::size_t>(N) > SIZE_MAX / sizeof(Edge*)) return nullptr;
+    return new (std::nothrow) Edge*[static_cast<std::size_t>(N)]();
 }
 
 void EdgeWeightedGraph::addEdge(Edge* e) {

@@ -85,7 +85,10 @@ public:
  */
 class EdgeWeightedGraph {
 public:
+    /** Builds an empty graph of N vertices; throws std::bad_alloc when its heads cannot be allocated. */
     EdgeWeightedGraph(int N, bool _isDirected);
+    /** Builds an empty graph of N vertices on heads from allocateHeads(N), which it takes over. */
+    EdgeWeightedGraph(int N, bool _isDirected, Edge** heads);
     /** Builds a graph of V vertices from E triples a, b, weight in edges[0 .. 3E-1]. */
     EdgeWeightedGraph(int V, int E, int* edges, bool _isDirected);
     ~EdgeWeightedGraph();
@@ -104,6 +107,14 @@ public:
      * releases it, so link only records whose a is vid there.
      */
     void addAdj(int vid, Edge* e);
+
+    /**
+     * Allocates the empty heads of N vertices, without throwing; returns
+     * null when they cannot be had (N beyond what memory or the address
+     * range holds, or negative). Release them with delete[] unless a graph
+     * takes them over.
+     */
+    static Edge** allocateHeads(int N);
 
     int vertexCount() const;
     /** Returns the number of edges added so far, refused ones included (not those memory ran out for). */
