@@ -130,3 +130,19 @@ TEST(OutOfMemory, GraphWhoseHeadsCannotBeAllocatedThrowsAndLeaksNothing) {
     EXPECT_THROW(EdgeWeightedGraph(10, true), std::bad_alloc);
     EXPECT_EQ(out.allocated(), 0);
 }
+
+TEST(OutOfMemory, HeadsThatCannotBeAllocatedAreNullAndLeakNothing) {
+    const Capture out;
+    failIn = 0;
+    EXPECT_EQ(EdgeWeightedGraph::allocateHeads(10), nullptr);
+    EXPECT_EQ(EdgeWeightedGraph::allocateHeads(-1), nullptr);
+    EXPECT_EQ(out.allocated(), 0);
+
+    Edge** heads = EdgeWeightedGraph::allocateHeads(3);
+    ASSERT_NE(heads, nullptr);
+    {
+        EdgeWeightedGraph g(3, false, heads);  // takes them over
+        EXPECT_EQ(g.getAdjEdges(2), nullptr);
+    }
+    EXPECT_EQ(out.allocated(), 0);
+}

@@ -233,7 +233,8 @@ int refuseArgument(const char* arg) {
     constexpr std::size_t kShown = 100;
     const bool cut = std::strlen(arg) > kShown;
     char what[kShown + 100];
-    std::snprintf(what, sizeof what, "unrecognized argument '%.*s%s' (try '%s --help')", static_cast<int>(kShown),
+    // Always fits: at most kShown + 3 chars of the argument and 60 of text.
+    (void)std::snprintf(what, sizeof what, "unrecognized argument '%.*s%s' (try '%s --help')", static_cast<int>(kShown),
                   arg, cut ? "..." : "", kProgram);
     writeError(what);
     return kUsageError;

@@ -49,6 +49,8 @@ EdgeWeightedGraph::~EdgeWeightedGraph() {
 }
 
 Edge** EdgeWeightedGraph::allocateHeads(int N) {
+    // Where size_t is 32 bits, N heads may not fit in the address range.
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the size of one head, a pointer
     if (N < 0 || static_cast<std::size_t>(N) > SIZE_MAX / sizeof(Edge*)) return nullptr;
     return new (std::nothrow) Edge*[static_cast<std::size_t>(N)]();
 }

@@ -63,26 +63,30 @@ protected:
     }
 
 private:
-    char buf[kBufferSize];
+    char buf[kBufferSize] = {};
 };
 
 StandardInput standardInput;
-InputBuffer buffer(&standardInput);
+
+InputBuffer& buffer() {
+    static InputBuffer theBuffer(&standardInput);
+    return theBuffer;
+}
 
 }  // namespace
 
 std::istream& stream() {
-    static std::istream input(&buffer);
+    static std::istream input(&buffer());
     return input;
 }
 
 void setSource(Source* newSource) {
-    buffer.reset(newSource != nullptr ? newSource : &standardInput);
+    buffer().reset(newSource != nullptr ? newSource : &standardInput);
     stream().clear();
 }
 
-bool failed() { return buffer.error != 0; }
+bool failed() { return buffer().error != 0; }
 
-int readErrno() { return buffer.error; }
+int readErrno() { return buffer().error; }
 
 }  // namespace textin
