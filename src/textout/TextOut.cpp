@@ -68,14 +68,19 @@ int writeErrno() { return writeErrno_; }
 
 char* Line::grow(std::size_t n) {
     if (!lost) {
-        try {
-            buf.resize(2 * (size + n));
-        } catch (const std::bad_alloc&) {
+        const std::size_t bigger = 2 * (size + n);
+        char* grown = new (std::nothrow) char[bigger];
+        if (grown != nullptr) {
+            if (size > 0) std::memcpy(grown, buf, size);
+            delete[] buf;
+            buf = grown;
+            capacity = bigger;
+        } else {
             lost = true;
             if (failed_ == Failure::none) failed_ = Failure::memory;
         }
     }
-    return lost ? scratch : buf.data() + size;
+    return lost ? scratch : buf + size;
 }
 
 void Line::appendLong(const char* text, std::size_t n) {
@@ -90,7 +95,7 @@ void Line::appendLong(const char* text, std::size_t n) {
 }
 
 void Line::send() {
-    if (!lost) sendText(buf.data(), size);
+    if (!lost) sendText(buf, size);
     size = 0;
     lost = false;
 }
