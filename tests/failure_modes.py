@@ -133,6 +133,8 @@ def case_output_fails_at_every_offset():
     full = run(input=session, stdout=subprocess.PIPE).stdout
     strace = shutil.which("strace")
     trace = [strace, "-qq", "-e", "trace=read,write", "-e", "signal=none"] if strace else []
+    # LeakSanitizer cannot run under ptrace; the other cases check for leaks.
+    env = dict(os.environ, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
 
     def one(limit):
         def limited():
@@ -144,7 +146,7 @@ def case_output_fails_at_every_offset():
         with tempfile.TemporaryFile() as out, os.fdopen(log_r, "rb") as log:
             log_to = ["-o", f"/dev/fd/{log_w}"] if trace else []
             p = subprocess.Popen([*trace, *log_to, PROGRAM], stdin=in_r, stdout=out, stderr=subprocess.PIPE,
-                                 preexec_fn=limited, pass_fds=(log_w,))
+                                 preexec_fn=limited, pass_fds=(log_w,), env=env)
             os.close(log_w)
             feeder = threading.Thread(target=feed_by_words, args=(p, in_r, in_w, session))
             feeder.start()

@@ -5,9 +5,10 @@
 // line, the vertex count and the direction, then one edge for every triple
 // of integers read, with the graph printed after each.
 //
-// It reads standard input and writes through textout, so a caller that
-// sets a textout sink sees all it writes; it keeps nothing between runs
-// but textout's state.
+// It reads through textin and writes through textout, so a caller that
+// sets a textin source and a textout sink gives it all its input and sees
+// all it writes (the fuzz harness does); it keeps nothing between runs but
+// their state, which setting them resets.
 
 #include <climits>
 
