@@ -68,7 +68,8 @@ public:
  * creates and owns the second records too: a refused one is released at once,
  * an accepted one is the record on vertex b's chain whose a is not b. The
  * destructor releases the second records from the chains, then every record
- * on the all-edges chain, then the array of heads.
+ * on the all-edges chain, then the array of heads (its own, or the one from
+ * allocateHeads it took over).
  *
  * Costs: there are no tail pointers and no counts per vertex, so addAdj and
  * degree walk the vertex's whole chain (time proportional to its degree);

@@ -9,8 +9,8 @@
 // which end without a newline, take the same path.
 //
 // The first write that fails is remembered and ends all output: later
-// writes do nothing, and failed() tells the dialogue to stop reading and
-// end the run. Running out of memory while a line grows does the same.
+// writes do nothing, and failed() tells the dialogue to end the run (and
+// textin to read nothing more). Running out of memory while a line grows does the same.
 // Numbers are formatted by NumberText.h.
 
 #include <cstddef>
