@@ -43,7 +43,7 @@ def session(vertices, edges, directed, seed, duplicate_rate, large_weights):
 
 
 def add_session_arguments(p):
-    """Declares the options that pick a session; bench/run.py takes them too."""
+    """Declares the options that pick a session."""
     p.add_argument("--vertices", type=int, default=300)
     p.add_argument("--edges", type=int, default=1000)
     p.add_argument("--directed", action="store_true")

@@ -10,8 +10,11 @@
 #         -DWORK_DIR=<scratch> -DCASE=<dir>/<name> -DVIEWER_URL=<url>
 #         -DRUN_TRANSCRIPT=<RunTranscript.cmake> -P RunPackage.cmake
 #
-# Exits with 77 (skipped) where dpkg-deb is not installed, and after all the
-# other checks where lintian is not.
+# Where dpkg-deb or dpkg-shlibdeps is not installed, it stops at once with
+# the line "package test skipped: <tool> not found ...", which the test
+# reads as skipped (SKIP_REGULAR_EXPRESSION; cmake -P has no exit status of
+# its own to give); where lintian is not, it says so after all the other
+# checks.
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -42,11 +45,18 @@ set(prefix "${WORK_DIR}/prefix")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 expect_man_page("${prefix}" "${prefix}")
 
-find_program(DPKG_DEB dpkg-deb)
-if(NOT DPKG_DEB)
-    message("dpkg-deb not found: package test skipped")
-    cmake_language(EXIT 77)
-endif()
+# skip_without(<tool> <Debian package> <what it is needed for>): a macro,
+# so that its return() ends the script.
+macro(skip_without tool package why)
+    find_program(found_${tool} ${tool} NO_CACHE)
+    if(NOT found_${tool})
+        message("package test skipped: ${tool} not found (package ${package}), ${why}")
+        return()
+    endif()
+endmacro()
+skip_without(dpkg-deb dpkg "which makes the package")
+skip_without(dpkg-shlibdeps dpkg-dev "which computes the package's Depends")
+find_program(DPKG_DEB dpkg-deb NO_CACHE)
 
 if(NOT BUILD_PREFIX STREQUAL "/usr")
     execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config "${BUILD_DIR}/CPackConfig.cmake"
@@ -101,11 +111,8 @@ if(at EQUAL -1)
 endif()
 run(${CMAKE_COMMAND} -DPROGRAM=${program} -DCASE=${CASE} -DVIEWER_URL=${VIEWER_URL} -P ${RUN_TRANSCRIPT})
 
-find_program(LINTIAN lintian)
-if(NOT LINTIAN)
-    message("lintian not found: the package's lintian check skipped")
-    cmake_language(EXIT 77)
-endif()
+skip_without(lintian lintian "which checks the package (every other check passed)")
+find_program(LINTIAN lintian NO_CACHE)
 # Any error or warning fails, and so does any of lintian's hardening tags,
 # which it reports as information only; the package's own overrides apply.
 # Lintian's note that it runs as root (as in CI) is not a finding.

@@ -17,6 +17,7 @@ function(run step)
     endif()
 endfunction()
 
+unset(ENV{EWG_EXTENDED_CHECKS})  # it would win over the -D below
 run(configure ${CMAKE_COMMAND} --preset sanitize -S "${SOURCE_DIR}" -B "${BUILD_DIR}"
     -DEWG_EXTENDED_CHECKS=OFF)
 include(ProcessorCount)

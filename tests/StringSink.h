@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "graph/TextOut.h"
+#include "textout/TextOut.h"
 
 class StringSink : public textout::Sink {
 public:

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "graph/EdgeWeightedGraph.h"
-#include "graph/TextOut.h"
+#include "textout/TextOut.h"
 #include "StringSink.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "graph/EdgeWeightedGraph.h"
-#include "graph/TextOut.h"
+#include "textout/TextOut.h"
 #include "StringSink.h"
 
 namespace {
@@ -128,5 +128,21 @@ TEST(OutOfMemory, GraphWhoseHeadsCannotBeAllocatedThrowsAndLeaksNothing) {
     const Capture out;
     failIn = 0;
     EXPECT_THROW(EdgeWeightedGraph(10, true), std::bad_alloc);
+    EXPECT_EQ(out.allocated(), 0);
+}
+
+TEST(OutOfMemory, HeadsThatCannotBeAllocatedAreNullAndLeakNothing) {
+    const Capture out;
+    failIn = 0;
+    EXPECT_EQ(EdgeWeightedGraph::allocateHeads(10), nullptr);
+    EXPECT_EQ(EdgeWeightedGraph::allocateHeads(-1), nullptr);
+    EXPECT_EQ(out.allocated(), 0);
+
+    Edge** heads = EdgeWeightedGraph::allocateHeads(3);
+    ASSERT_NE(heads, nullptr);
+    {
+        EdgeWeightedGraph g(3, false, heads);  // takes them over
+        EXPECT_EQ(g.getAdjEdges(2), nullptr);
+    }
     EXPECT_EQ(out.allocated(), 0);
 }

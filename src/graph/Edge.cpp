@@ -1,6 +1,6 @@
 #include "EdgeWeightedGraph.h"
 
-#include "TextOut.h"
+#include "textout/TextOut.h"
 
 Edge::Edge(int _a, int _b, double _weight)
     : a(_a), b(_b), weight(_weight), nextAll(nullptr), nextAdj(nullptr) {}

@@ -1,8 +1,9 @@
 #include "EdgeWeightedGraph.h"
 
+#include <cstdint>
 #include <new>
 
-#include "TextOut.h"
+#include "textout/TextOut.h"
 
 #ifndef GRAPH_VIEWER_URL
 #error "GRAPH_VIEWER_URL must name the viewer page, e.g. https://plotvex.example/index.html"
@@ -10,6 +11,13 @@
 
 EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected)
     : adj(new Edge*[N]()),
+      allEdges(nullptr),
+      p_edgeCount(0),
+      p_vertexCount(N),
+      isDirected(_isDirected) {}
+
+EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected, Edge** heads)
+    : adj(heads),
       allEdges(nullptr),
       p_edgeCount(0),
       p_vertexCount(N),
@@ -38,6 +46,13 @@ EdgeWeightedGraph::~EdgeWeightedGraph() {
         e = next;
     }
     delete[] adj;
+}
+
+Edge** EdgeWeightedGraph::allocateHeads(int N) {
+    // Where size_t is 32 bits, N heads may not fit in the address range.
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the size of one head, a pointer
+    if (N < 0 || static_cast<std::size_t>(N) > SIZE_MAX / sizeof(Edge*)) return nullptr;
+    return new (std::nothrow) Edge*[static_cast<std::size_t>(N)]();
 }
 
 void EdgeWeightedGraph::addEdge(Edge* e) {

@@ -68,7 +68,8 @@ public:
  * creates and owns the second records too: a refused one is released at once,
  * an accepted one is the record on vertex b's chain whose a is not b. The
  * destructor releases the second records from the chains, then every record
- * on the all-edges chain, then the array of heads.
+ * on the all-edges chain, then the array of heads (its own, or the one from
+ * allocateHeads it took over).
  *
  * Costs: there are no tail pointers and no counts per vertex, so addAdj and
  * degree walk the vertex's whole chain (time proportional to its degree);
@@ -85,7 +86,10 @@ public:
  */
 class EdgeWeightedGraph {
 public:
+    /** Builds an empty graph of N vertices; throws std::bad_alloc when its heads cannot be allocated. */
     EdgeWeightedGraph(int N, bool _isDirected);
+    /** Builds an empty graph of N vertices on heads from allocateHeads(N), which it takes over. */
+    EdgeWeightedGraph(int N, bool _isDirected, Edge** heads);
     /** Builds a graph of V vertices from E triples a, b, weight in edges[0 .. 3E-1]. */
     EdgeWeightedGraph(int V, int E, int* edges, bool _isDirected);
     ~EdgeWeightedGraph();
@@ -95,8 +99,23 @@ public:
 
     /** Takes ownership of e and adds it as described above (e is released if it cannot be added). */
     void addEdge(Edge* e);
-    /** Appends e to vertex vid's chain unless vid is out of range or the pair is there already. */
+    /**
+     * Appends e to vertex vid's chain unless vid is out of range or the pair
+     * is there already (one message line, e left as it was). Takes no
+     * ownership: linked or refused, e stays the caller's, and must outlive
+     * the graph when linked. In an undirected graph the destructor takes a
+     * record on vertex vid's chain whose a is not vid for a second record and
+     * releases it, so link only records whose a is vid there.
+     */
     void addAdj(int vid, Edge* e);
+
+    /**
+     * Allocates the empty heads of N vertices, without throwing; returns
+     * null when they cannot be had (N beyond what memory or the address
+     * range holds, or negative). Release them with delete[] unless a graph
+     * takes them over.
+     */
+    static Edge** allocateHeads(int N);
 
     int vertexCount() const;
     /** Returns the number of edges added so far, refused ones included (not those memory ran out for). */

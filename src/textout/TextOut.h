@@ -9,12 +9,14 @@
 // which end without a newline, take the same path.
 //
 // The first write that fails is remembered and ends all output: later
-// writes do nothing, and failed() tells the dialogue to stop reading and
-// end the run. Running out of memory while a line grows does the same.
+// writes do nothing, and failed() tells the dialogue to end the run (and
+// textin to read nothing more). Running out of memory while a line grows does the same.
+// Numbers are formatted by NumberText.h.
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
+
+#include "textout/NumberText.h"
 
 namespace textout {
 
@@ -37,38 +39,32 @@ Failure failure();
 int writeErrno();
 inline bool failed() { return failure() != Failure::none; }
 
-/** Room that putInt, putWeight or putPointer may need for one number. */
-constexpr std::size_t kNumberRoom = 24;
-
-/** Writes v in decimal at first, which has kNumberRoom chars of room; returns the end. */
-char* putInt(char* first, int v);
-
 /**
- * Writes w at first, which has kNumberRoom chars of room, as the stream's
- * default floating-point form would write it (5, -4, 1e+06); returns the end.
+ * One line of output being built; its storage is kept from line to line,
+ * owned by the Line and grown by doubling with new (std::nothrow), so that
+ * running out of memory needs no exception.
  */
-char* putWeight(char* first, double w);
-
-/** Writes p as the stream writes a pointer (0x55d0c3a1e2b0) at first; returns the end. */
-char* putPointer(char* first, const void* p);
-
-/** One line of output being built; its storage is kept from line to line. */
 class Line {
 public:
     /** The most room one call may ask for. */
     static constexpr std::size_t kMaxRoom = 256;
 
+    Line() = default;
+    ~Line() { delete[] buf; }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
     /** Returns room for n (at most kMaxRoom) more chars at the end of the line; commit what was written. */
-    char* room(std::size_t n) { return size + n <= buf.size() ? buf.data() + size : grow(n); }
+    char* room(std::size_t n) { return size + n <= capacity ? buf + size : grow(n); }
     /** Makes the text up to end, written into room, part of the line. */
     void commit(const char* end) {
-        if (!lost) size = static_cast<std::size_t>(end - buf.data());
+        if (!lost) size = static_cast<std::size_t>(end - buf);
     }
 
     void append(const char* text) { append(text, std::strlen(text)); }
     void append(const char* text, std::size_t n) {
         if (n > kMaxRoom) return appendLong(text, n);
-        if (n == 0) return;  // an empty buffer's data may be null, which memcpy must not get
+        if (n == 0) return;  // an empty line's buffer may be null, which memcpy must not get
         char* p = room(n);
         std::memcpy(p, text, n);
         commit(p + n);
@@ -91,7 +87,8 @@ private:
     /** append's path for text longer than kMaxRoom, in pieces. */
     void appendLong(const char* text, std::size_t n);
 
-    std::vector<char> buf;
+    char* buf = nullptr;
+    std::size_t capacity = 0;
     std::size_t size = 0;
     bool lost = false;  // the buffer could not grow: this line is dropped
 };
