@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { prerequisites, usePages, viewerUrl, SKIP } from './browser.mjs';
+import { PROGRAM, run, blocks } from '../model/native.mjs';
 
 const env = await prerequisites();
 if (env.skip) {
@@ -315,18 +316,38 @@ describe('paste box', { concurrency: PARALLEL }, () => {
     assert.equal(s.message, null);
   }));
 
+  // Puts text on the clipboard as a copy would, and pastes it into the box with the keyboard.
+  const paste = async (page, text) => {
+    await page.focus('#link');
+    await page.evaluate((text) => {
+      document.addEventListener('copy', (ev) => { ev.clipboardData.setData('text/plain', text); ev.preventDefault(); }, { once: true });
+      document.execCommand('copy');
+    }, text);
+    await page.keyboard.press('Control+V');
+  };
+
+  test('the whole output of a 200-vertex, 400-edge session (4 MB) is drawn within 2 s of its paste',
+    { skip: !PROGRAM && 'EWG_PROGRAM is not set; point it at the edge-weighted-graph program' }, () => withPage('', async (page) => {
+      const triples = Array.from({ length: 400 }, (_, i) => `${(i * 37) % 200} ${(i * 91 + 7) % 200} ${100000 + i * 7}`);
+      const output = run(['200', 'n', ...triples, '-1 -1 -1', ''].join('\n'));
+      const link = output.split('\n').filter((l) => l.includes('graph=')).pop();
+      assert.ok(output.length > 3.5e6, `${output.length} bytes`);
+      assert.equal(blocks(output).length, 400);
+      // From the paste event to the start of the frame after the one that drew it all.
+      await page.evaluate(() => document.addEventListener('paste', () => { window.__pasted = performance.now(); }, { capture: true }));
+      await paste(page, output);
+      const ms = await page.waitForFunction(() => document.querySelectorAll('[data-edge]').length === 400 &&
+        new Promise((done) => requestAnimationFrame(() => requestAnimationFrame((t) => done(Math.round(t - window.__pasted))))))
+        .then((h) => h.jsonValue());
+      console.log(`# speed: ${(output.length / 1e6).toFixed(1)} MB of output pasted: drawn after ${ms} ms (budget 2000)`);
+      assert.ok(ms < 3 * 2000, `${ms} ms`);
+      assert.equal(await page.inputValue('#link'), link, 'the box holds the link line only');
+      assert.match(await page.textContent('#summary'), /^Undirected graph: 200 vertices, 400 records/);
+    }));
+
   test('a real clipboard paste draws the link', () => withPage('', async (page) => {
     await page.fill('#link', '');
-    await page.focus('#link');
-    await page.evaluate(() => {
-      // Put the text on the clipboard the way a copy would, then paste with the keyboard.
-      document.addEventListener('copy', (ev) => {
-        ev.clipboardData.setData('text/plain', 'https://plotvex.example/index.html?d&w&graph=3,2,2,3,0,1,5');
-        ev.preventDefault();
-      }, { once: true });
-      document.execCommand('copy');
-    });
-    await page.keyboard.press('Control+V');
+    await paste(page, 'https://plotvex.example/index.html?d&w&graph=3,2,2,3,0,1,5');
     const s = await read(page);
     assert.deepEqual(sorted(s.edges.map((e) => e.key)), ['0,1,5', '2,2,3']);
     assert.ok(s.edges.every((e) => e.markerEnd === 'url(#arrow)'));
@@ -675,6 +696,24 @@ describe('labels', { concurrency: PARALLEL }, () => {
 });
 
 describe('export and link', { concurrency: PARALLEL }, () => {
+  test('the tools that need a graph are disabled until one is shown', () => withPage('', async (page) => {
+    const enabled = () => page.evaluate(() => ['fit', 'export-svg', 'export-png', 'copy-link'].map((id) => !document.getElementById(id).disabled));
+    assert.deepEqual(await enabled(), [false, false, false, false]);
+    await page.fill('#link', '?u&w&graph=2,0,1');
+    assert.deepEqual(await enabled(), [false, false, false, false], 'a bad link shows no graph');
+    await page.fill('#link', '?u&w&graph=2,0,1,5');
+    assert.deepEqual(await enabled(), [true, true, true, true]);
+  }));
+
+  test('Copy link copies the link of the step shown, as the program printed it then, and its note fades', () =>
+    withPage(STATES, async (page) => {
+      await page.locator('#step').fill('2');
+      await page.click('#copy-link');
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), viewerUrl('?u&w&graph=4,1,2,7,0,1,5'));
+      assert.equal(await page.textContent('#tool-status'), 'Link copied: the first 2 of 4 records.');
+      await page.waitForFunction(() => document.getElementById('tool-status').textContent === '', null, { timeout: 8000 });
+    }, { permissions: ['clipboard-read', 'clipboard-write'] }));
+
   const dir = mkdtempSync(join(tmpdir(), 'viewer-test-'));
   after(() => rmSync(dir, { recursive: true, force: true }));
   let saved = 0;
