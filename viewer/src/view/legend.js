@@ -9,10 +9,10 @@ import { svg, html, $ } from './dom.js';
 
 const LINES = [
   ['linked', 'linked: on every list it goes to'],
-  ['partial', 'partial: on one of its two vertices\u2019 lists only'],
-  ['refused', 'refused: on no list (still on the all-edges list)'],
-  ['stub', 'stub: a short line, as its other end is no vertex of the graph'],
-  ['newest', 'thicker: the record added at the step shown'],
+  ['partial', 'partial: on one of its two lists only'],
+  ['refused', 'refused: on no vertex\u2019s list'],
+  ['stub', 'stub: its other end is no vertex'],
+  ['newest', 'thicker: added at the step shown'],
 ];
 
 // A sample record: a line between two small vertices (a stub has only the first).
