@@ -333,9 +333,15 @@ describe('paste box', { concurrency: PARALLEL }, () => {
       const link = output.split('\n').filter((l) => l.includes('graph=')).pop();
       assert.ok(output.length > 3.5e6, `${output.length} bytes`);
       assert.equal(blocks(output).length, 400);
-      // From the paste event to the start of the frame after the one that drew it all.
-      await page.evaluate(() => document.addEventListener('paste', () => { window.__pasted = performance.now(); }, { capture: true }));
-      await paste(page, output);
+      // A paste event of its own, carrying the text, as the browser's clipboard is
+      // shared with the tests running beside this one. Timed from the event to
+      // the start of the frame after the one that drew it all.
+      await page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        window.__pasted = performance.now();
+        document.getElementById('link').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      }, output);
       const ms = await page.waitForFunction(() => document.querySelectorAll('[data-edge]').length === 400 &&
         new Promise((done) => requestAnimationFrame(() => requestAnimationFrame((t) => done(Math.round(t - window.__pasted))))))
         .then((h) => h.jsonValue());
