@@ -64,7 +64,9 @@ export function stepStory(store) {
   const story = [...name, ` is linked: it went on ${list(record.a)}`];
   if (store.directed) {
     const end = record.b;
-    if (!(end >= 0 && end < store.count)) story.push(`; its other end, ${end}, is out of range ${range(store.count)}, which the program does not check for a directed record`);
+    if (!(end >= 0 && end < store.count)) {
+      story.push(`; its other end, ${end}, is out of range ${range(store.count)}, which the program does not check for a directed record`);
+    }
   } else if (record.a === record.b) {
     story.push(` once; its second record was refused there, as the list now holds ${pair(record)}, and freed`);
   } else {

@@ -15,8 +15,9 @@
 // undrawable list and the store panel, with the record added at the step
 // marked "newest" (the legend is made once per graph). For a big graph (over
 // QUICK_LABELS records) the first render fills the panel only after its
-// drawing has been painted. Elements anywhere on the page that carry data-record="i" take
-// part in the highlight (highlight.js) without further wiring.
+// drawing has been painted. Elements anywhere on the page that carry
+// data-record="i" take part in the highlight (highlight.js) without further
+// wiring.
 import { parseQuery, linkFromText, linkQuery, LinkError } from '../model/link.js';
 import { startLayout } from '../model/layout.js';
 import { describe, extent } from '../model/drawn.js';
