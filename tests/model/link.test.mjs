@@ -13,6 +13,9 @@ describe('pasted text', () => {
       { address: 'https://x/index.html', query: 'd&w&graph=2,0,1,5' }],
     ['two links: the last', 'a/?u&w&graph=2\n  b/?u&w&graph=3,0,1,5#top  \n', { address: 'b/', query: 'u&w&graph=3,0,1,5' }],
     ['no link at all: the last line', 'one\ntwo\n\n', { address: '', query: 'two' }],
+    ['no link, blank lines of spaces after', 'one\r\n two \r\n  \n\t\n', { address: '', query: 'two' }],
+    ['nothing but blanks', ' \n\n', { address: '', query: '' }],
+    ['a link on the first line, then other lines', 'x?u&w&graph=2\nDONE\n', { address: 'x', query: 'u&w&graph=2' }],
   ];
   for (const [name, pasted, want] of cases) test(name, () => assert.deepEqual(linkFromText(pasted), want));
 });

@@ -14,6 +14,7 @@ import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
 import { fateText } from '../../viewer/src/model/records.js';
 import { programInput } from '../../viewer/src/model/program-input.js';
+import { stepStory, storyText } from '../../viewer/src/model/story.js';
 
 if (!PROGRAM) {
   console.log('SKIP: EWG_PROGRAM is not set; point it at the edge-weighted-graph program to compare the page with');
@@ -26,19 +27,25 @@ if (env.skip) {
 }
 const withPage = usePages(env, { width: 1200, height: 900 });
 
-// The listings and every record's fate, as the page shows them.
-const readStore = (page) => page.evaluate(() => ({
+// The listings, every record's fate, the step's story and the records
+// marked newest, as the page shows them (run in the page).
+const storeInPage = () => ({
   adjacency: document.getElementById('adjacency').textContent,
   allEdges: document.getElementById('all-edges').textContent,
   fates: [...document.querySelectorAll('#all-edges [data-record]')].reverse().map((e) => e.title),
   drawn: Object.fromEntries([...document.querySelectorAll('#drawing [data-record][data-state]')].map((e) => [e.dataset.record, e.dataset.state])),
-}));
+  story: document.getElementById('step-story').textContent,
+  newest: [...new Set([...document.querySelectorAll('#drawing .newest, .listing .newest')].map((e) => e.dataset.record))],
+});
+const readStore = (page) => page.evaluate(storeInPage);
 
 // What the page should show for graph at step: the model's store.
 function assertShowsModel(shown, graph, step, where) {
   const store = replay(graph, step);
   assert.deepEqual({ adjacency: shown.adjacency, allEdges: shown.allEdges }, listings(store), where);
   assert.deepEqual(shown.fates, store.fates.map(fateText), `${where}: fates`);
+  assert.equal(shown.story, storyText(stepStory(store)), `${where}: story`);
+  assert.deepEqual(shown.newest, step ? [String(step)] : [], `${where}: newest`);
   for (const [i, state] of Object.entries(shown.drawn)) {
     assert.ok(Number(i) <= step, `${where}: record ${i} drawn`);
     assert.equal(state, store.fates[i - 1].state, `${where}: drawn state of ${i}`);
@@ -98,17 +105,13 @@ describe('the store panel shows the model\'s store', () => {
     const queries = sessionRuns(300, 20261221).map((r) => r.blocks[r.blocks.length - 1].query);
     assert.ok(queries.length > 250);
     await withPage('', async (page) => {
-      const shown = await page.evaluate((queries) => queries.map((q) => {
+      const pasteAll = (queries, read) => queries.map((q) => {
         const box = document.getElementById('link');
         box.value = q;
         box.dispatchEvent(new Event('input', { bubbles: true }));
-        return {
-          adjacency: document.getElementById('adjacency').textContent,
-          allEdges: document.getElementById('all-edges').textContent,
-          fates: [...document.querySelectorAll('#all-edges [data-record]')].reverse().map((e) => e.title),
-          drawn: Object.fromEntries([...document.querySelectorAll('#drawing [data-record][data-state]')].map((e) => [e.dataset.record, e.dataset.state])),
-        };
-      }), queries);
+        return read();
+      });
+      const shown = await page.evaluate(`(${pasteAll})(${JSON.stringify(queries)}, ${storeInPage})`);
       queries.forEach((q, n) => { const graph = parseQuery(q); assertShowsModel(shown[n], graph, graph.records.length, q); });
     });
   });

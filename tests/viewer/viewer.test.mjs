@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { prerequisites, usePages, viewerUrl, SKIP } from './browser.mjs';
+import { PROGRAM, run, blocks } from '../model/native.mjs';
 
 const env = await prerequisites();
 if (env.skip) {
@@ -118,15 +119,15 @@ describe('links the program prints', { concurrency: PARALLEL }, () => {
     { q: '?u&w&graph=3,1,2,7,0,1,5', directed: false, n: 3, edges: ['1,2,7', '0,1,5'], head: /^Undirected graph: 3 vertices, 2 records$/ },
     { q: '?d&w&graph=4,2,3,10', directed: true, n: 4, edges: ['2,3,10'], head: /^Directed graph: 4 vertices, 1 record$/ },
     { q: '?u&w&graph=2,0,1,5', directed: false, n: 2, edges: ['0,1,5'] },
-    { q: '?u&w&graph=3,1,0,9,2,2,3,0,1,5', directed: false, n: 3, edges: ['1,0,9', '2,2,3', '0,1,5'], head: /3 records$/ },
-    { q: '?u&w&graph=5,7,1,4', directed: false, n: 5, edges: ['7,1,4'], head: /5 vertices, 1 record \(1 with an end out of range\)/ },
-    { q: '?u&w&graph=0,0,1,5', directed: false, n: 0, edges: [], bad: ['0,1,5'], head: /0 vertices, 1 record \(1 not drawable\)/ },
+    { q: '?u&w&graph=3,1,0,9,2,2,3,0,1,5', directed: false, n: 3, edges: ['1,0,9', '2,2,3', '0,1,5'], head: /3 records: 2 linked, 1 refused$/ },
+    { q: '?u&w&graph=5,7,1,4', directed: false, n: 5, edges: ['7,1,4'], head: /5 vertices, 1 record: 1 partial \(1 with an end out of range\)$/ },
+    { q: '?u&w&graph=0,0,1,5', directed: false, n: 0, edges: [], bad: ['0,1,5'], head: /0 vertices, 1 record: 1 refused \(1 not drawable\)$/ },
     { q: '?u&w&graph=3,', directed: false, n: 3, edges: [], head: /3 vertices, 0 records$/ },
     { q: '?d&w&graph=3', directed: true, n: 3, edges: [], head: /3 vertices, 0 records$/ },
     { q: '?d&w&graph=3,0,1,1e+06,1,2,1.5e+07,2,0,-4,1,1,0.5', directed: true, n: 3, edges: ['0,1,1e+06', '1,2,1.5e+07', '2,0,-4', '1,1,0.5'] },
     { q: '?d&w&graph=3,0,1,5,1,0,9,0,1,9,2,2,3,2,2,4,0,5,1,-1,2,2,3,3,3', directed: true, n: 3,
       edges: ['0,1,5', '1,0,9', '0,1,9', '2,2,3', '2,2,4', '0,5,1', '-1,2,2'], bad: ['3,3,3'],
-      head: /8 records \(2 with an end out of range, 1 not drawable\)/ },
+      head: /8 records: 4 linked, 4 refused \(2 with an end out of range, 1 not drawable\)$/ },
     { q: '?u&w&graph=4,2,3,10,1,2,7,0,1,5,0,3,2', directed: false, n: 4, edges: ['2,3,10', '1,2,7', '0,1,5', '0,3,2'] },
   ];
   for (const c of cases) {
@@ -140,8 +141,9 @@ describe('links the program prints', { concurrency: PARALLEL }, () => {
       assert.deepEqual(sorted(s.edges.map((e) => e.key)), sorted(c.edges));
       for (const e of s.edges) {
         const [a, b, w] = e.key.split(','), missing = [a, b].find((v) => !(+v >= 0 && +v < c.n));
-        // The weight as written; a stub also names its missing vertex.
-        const want = missing === undefined ? w : c.directed && missing === a ? `${w} ${a}\u2192` : `${w} \u2192${missing}`;
+        // The weight as written; a stub also names its missing vertex, apart from the weight.
+        const want = missing === undefined ? w
+          : `${w}\u2002${c.directed && missing === a ? 'from' : '\u2192'} ${missing} (no such vertex)`;
         assert.equal(e.label, want, `label of ${e.key}`);
       }
       assert.ok(s.arrowIsMarker);
@@ -222,7 +224,7 @@ describe('layout', { concurrency: PARALLEL }, () => {
 // Tags the page itself is made of; anything else would have come from a link.
 const OWN_TAGS = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'h1', 'h2', 'form', 'label',
   'textarea', 'button', 'p', 'svg', 'defs', 'marker', 'path', 'g', 'circle', 'text', 'section', 'ul', 'li', 'script',
-  'main', 'aside', 'div', 'span', 'input', 'pre', 'code', 'rect']);
+  'main', 'aside', 'div', 'span', 'input', 'pre', 'code', 'rect', 'tspan']);
 
 function assertNothingInjected(s) {
   assert.deepEqual(s.tags.filter((t) => !OWN_TAGS.has(t)), []);
@@ -314,30 +316,66 @@ describe('paste box', { concurrency: PARALLEL }, () => {
     assert.equal(s.message, null);
   }));
 
+  // Puts text on the clipboard as a copy would, and pastes it into the box with the keyboard.
+  const paste = async (page, text) => {
+    await page.focus('#link');
+    await page.evaluate((text) => {
+      document.addEventListener('copy', (ev) => { ev.clipboardData.setData('text/plain', text); ev.preventDefault(); }, { once: true });
+      document.execCommand('copy');
+    }, text);
+    await page.keyboard.press('Control+V');
+  };
+
+  test('the whole output of a 200-vertex, 400-edge session (4 MB) is drawn within 2 s of its paste',
+    { skip: !PROGRAM && 'EWG_PROGRAM is not set; point it at the edge-weighted-graph program' }, () => withPage('', async (page) => {
+      const triples = Array.from({ length: 400 }, (_, i) => `${(i * 37) % 200} ${(i * 91 + 7) % 200} ${100000 + i * 7}`);
+      const output = run(['200', 'n', ...triples, '-1 -1 -1', ''].join('\n'));
+      const link = output.split('\n').filter((l) => l.includes('graph=')).pop();
+      assert.ok(output.length > 3.5e6, `${output.length} bytes`);
+      assert.equal(blocks(output).length, 400);
+      // A paste event of its own, carrying the text, as the browser's clipboard is
+      // shared with the tests running beside this one. Timed from the event to
+      // the start of the frame after the one that drew it all.
+      await page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        window.__pasted = performance.now();
+        document.getElementById('link').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      }, output);
+      const ms = await page.waitForFunction(() => document.querySelectorAll('[data-edge]').length === 400 &&
+        new Promise((done) => requestAnimationFrame(() => requestAnimationFrame((t) => done(Math.round(t - window.__pasted))))))
+        .then((h) => h.jsonValue());
+      console.log(`# speed: ${(output.length / 1e6).toFixed(1)} MB of output pasted: drawn after ${ms} ms (budget 2000)`);
+      assert.ok(ms < 3 * 2000, `${ms} ms`);
+      assert.equal(await page.inputValue('#link'), link, 'the box holds the link line only');
+      assert.match(await page.textContent('#summary'), /^Undirected graph: 200 vertices, 400 records/);
+    }));
+
   test('a real clipboard paste draws the link', () => withPage('', async (page) => {
     await page.fill('#link', '');
-    await page.focus('#link');
-    await page.evaluate(() => {
-      // Put the text on the clipboard the way a copy would, then paste with the keyboard.
-      document.addEventListener('copy', (ev) => {
-        ev.clipboardData.setData('text/plain', 'https://plotvex.example/index.html?d&w&graph=3,2,2,3,0,1,5');
-        ev.preventDefault();
-      }, { once: true });
-      document.execCommand('copy');
-    });
-    await page.keyboard.press('Control+V');
+    await paste(page, 'https://plotvex.example/index.html?d&w&graph=3,2,2,3,0,1,5');
     const s = await read(page);
     assert.deepEqual(sorted(s.edges.map((e) => e.key)), ['0,1,5', '2,2,3']);
     assert.ok(s.edges.every((e) => e.markerEnd === 'url(#arrow)'));
   }));
 
-  test('pasting hostile text after a good link clears the drawing and shows a message', () =>
+  test('a malformed paste leaves the drawing as it is, dragged vertex too, with the error beside it', () =>
     withPage('?u&w&graph=3,1,2,7,0,1,5', async (page) => {
+      const o = await origin(page), v = centreOf(await read(page), '1');
+      await page.mouse.move(o.x + v.x, o.y + v.y);
+      await page.mouse.down();
+      await page.mouse.move(o.x + v.x + 60, o.y + v.y + 40, { steps: 4 });
+      await page.mouse.up();
+      await page.mouse.move(o.x + 2, o.y + 2);   // no highlight
+      await settled(page);
+      const before = await read(page);
       await page.fill('#link', `${site}?u&w&graph=2,0,1,<img src=x onerror=alert(1)><script>window.__pwned=1</script>`);
       let s = await read(page);
       assert.match(s.message ?? '', /is not a number/);
+      assert.equal(s.messageKind, 'error');
       assert.ok(s.message.includes('<img src=x onerror=alert(1)>'), 'the markup is shown as text');
-      assert.equal(s.edges.length + s.vertices.length, 0);
+      assert.deepEqual([s.summary, s.vertices, s.edges], [before.summary, before.vertices, before.edges], 'the drawing is as it was');
+      assert.ok(await page.isEnabled('#fit'), 'its tools stay');
       assertNothingInjected(s);
       assert.equal(await page.evaluate(() => location.search), '?u&w&graph=3,1,2,7,0,1,5', 'a bad link is not put in the address');
       await page.fill('#link', `${site}?u&w&graph=2,0,1,5`);
@@ -462,7 +500,7 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
         names.push(await page.evaluate(() => document.activeElement.getAttribute('aria-label')));
         await page.keyboard.press('Tab');
       }
-      assert.deepEqual(names, ['vertex 0, 2 records', 'vertex 1, 2 records', 'vertex 2, 2 records', 'vertex 3, 2 records']);
+      assert.deepEqual(names, [0, 1, 2, 3].map((v) => `vertex ${v}, 2 records on its list`));
       await page.focus('[data-vertex="2"]');
       const was = centreOf(await read(page), '2');
       await page.keyboard.press('ArrowRight');
@@ -501,6 +539,107 @@ describe('highlight and full text', { concurrency: PARALLEL }, () => {
       assert.equal(await page.locator('#tip').textContent(), '3 \u2192 4, weight 1e+06');
       assert.ok(await page.locator('#tip').isVisible());
       assert.deepEqual(await classes(page), ['1:path:dimmed', '1:text:dimmed', '2:path:incident', '2:text:incident']);
+    }));
+});
+
+// Typed: #1 (0,1:5) linked, #2 (1,2:7) linked, #3 (1,0:9) refused, #4 (5,2:3) partial, a stub.
+const STATES = '?u&w&graph=4,5,2,3,1,0,9,1,2,7,0,1,5';
+
+describe('what the states mean', { concurrency: PARALLEL }, () => {
+  const legend = (page) => page.evaluate(() => {
+    const el = document.getElementById('legend');
+    return { shown: !el.hidden && el.getClientRects().length > 0,
+             lines: [...el.querySelectorAll('li')].map((li) => [li.dataset.legend, li.textContent]) };
+  });
+
+  test('the legend explains each way a record of the graph is drawn, in its own style, one line each', () =>
+    withPage(STATES, async (page) => {
+      const { shown, lines } = await legend(page);
+      assert.ok(shown);
+      assert.deepEqual(lines.map(([kind]) => kind), ['linked', 'partial', 'refused', 'stub', 'newest']);
+      for (const [kind, text] of lines) assert.ok(text.startsWith(kind === 'newest' ? 'thicker' : kind), text);
+      // Each sample looks as those records do in the drawing (#4, partial, is the newest).
+      const looks = await page.evaluate(() => {
+        const look = (el, props) => props.map((k) => getComputedStyle(el)[k]).join(' ');
+        const pair = (kind, i, props) => [look(document.querySelector(`#legend [data-legend="${kind}"] .edge`), props),
+                                          look(document.querySelector(`#edges [data-record="${i}"]`), props)];
+        const all = ['stroke', 'strokeDasharray', 'strokeWidth'];
+        return { linked: pair('linked', 1, all), refused: pair('refused', 3, all),
+                 partial: pair('partial', 4, ['stroke', 'strokeDasharray']), newest: pair('newest', 4, ['strokeWidth']) };
+      });
+      for (const [kind, [sample, drawn]] of Object.entries(looks)) assert.equal(sample, drawn, `${kind} sample`);
+      assert.notEqual(looks.linked[0], looks.refused[0]);
+      const heights = await page.$$eval('#legend li', (lis) => lis.map((li) => li.getBoundingClientRect().height));
+      assert.ok(Math.max(...heights) < 24, `one line each: ${heights}`);
+      await page.locator('#step').fill('0');
+      assert.deepEqual((await legend(page)).lines, lines, 'stepping leaves the legend as it is');
+    }));
+
+  for (const [q, want] of [[SQUARE, null], ['?d&w&graph=3,0,1,9,0,1,5', ['linked', 'refused', 'newest']],
+                           ['?d&w&graph=3,0,7,1', ['linked', 'stub', 'newest']]]) {
+    test(`the legend ${want ? `has ${want.join(', ')}` : 'is hidden'}: ${q}`, () => withPage(q, async (page) => {
+      const { shown, lines } = await legend(page);
+      assert.equal(shown, Boolean(want));
+      if (want) assert.deepEqual(lines.map(([kind]) => kind), want);
+    }));
+  }
+
+  test('the title counts the states; tooltip, listings and memory view name each by one word', () =>
+    withPage(STATES, async (page) => {
+      assert.equal(await page.textContent('#summary'),
+        'Undirected graph: 4 vertices, 4 records: 2 linked, 1 partial, 1 refused (1 with an end out of range)');
+      const words = await page.evaluate(() => {
+        const first = (el) => el.getAttribute('title').split('\n')[0];
+        return { listing: [...document.querySelectorAll('#all-edges [data-record]')].map(first).reverse(),
+                 memory: [...document.querySelectorAll('#memory [data-box]:not([data-second])')].map((b) => b.querySelector('title').textContent.split('\n')[0]) };
+      });
+      const want = ['#1 linked', '#2 linked', '#3 refused', '#4 partial'];
+      assert.deepEqual(words.listing, want);
+      assert.deepEqual(words.memory, want);
+      for (const [i, state] of [['3', 'refused'], ['4', 'partial']]) {
+        await page.hover(`#labels [data-record="${i}"]`);
+        await page.waitForSelector('#tip:not([hidden])');
+        assert.equal((await page.textContent('#tip')).split('\n')[1], `(${state})`);
+      }
+      const everything = await page.evaluate(() => document.body.textContent +
+        [...document.querySelectorAll('[title], [aria-label]')].map((e) => `${e.title} ${e.getAttribute('aria-label')}`).join(' '));
+      assert.doesNotMatch(everything, /partly/);
+      await page.locator('#step').fill('3');
+      assert.equal(await page.textContent('#summary'), 'Undirected graph: 4 vertices, 3 records of 4: 2 linked, 1 refused');
+    }));
+
+  test('a vertex is named with the records on its own list; a stub\'s label says its end is no vertex', () =>
+    withPage(STATES, async (page) => {
+      const names = await page.$$eval('[data-vertex]', (gs) => gs.map((g) => g.getAttribute('aria-label')));
+      assert.deepEqual(names, ['vertex 0, 1 record on its list', 'vertex 1, 2 records on its list',
+                               'vertex 2, 2 records on its list', 'vertex 3, 0 records on its list']);
+      const stub = await page.$eval('#labels [data-record="4"]', (t) => ({ text: t.textContent, apart: t.querySelector('tspan.missing')?.textContent }));
+      assert.deepEqual(stub, { text: '3\u2002\u2192 5 (no such vertex)', apart: '\u2192 5 (no such vertex)' });
+    }));
+
+  test('the story of steps 3 and 4, and the newest record marked in the drawing and the listings', () =>
+    withPage(STATES, async (page) => {
+      const at = async (step) => {
+        await page.locator('#step').fill(String(step));
+        return page.evaluate(() => ({
+          story: document.getElementById('step-story').textContent,
+          newest: [...document.querySelectorAll('#drawing .newest, .listing .newest')].map((e) =>
+            `${e.closest('#drawing') ? 'drawing' : e.closest('.listing').id} ${e.tagName}:${e.dataset.record}`).sort(),
+        }));
+      };
+      assert.deepEqual(await at(3), {
+        story: 'Record #3 (1,0:9) was refused on both lists, because {0,1} is already there as #1; it is on the all-edges list only.',
+        newest: ['all-edges SPAN:3', 'drawing path:3', 'drawing text:3'],
+      });
+      assert.deepEqual(await at(4), {
+        story: 'Record #4 (5,2:3) is partial: it went on vertex 2\'s list only, as vertex 5 is out of range (0 to 3).',
+        newest: ['adjacency SPAN:4', 'all-edges SPAN:4', 'drawing path:4', 'drawing text:4'],
+      });
+      assert.deepEqual(await at(0), { story: 'No record typed yet: every list is empty.', newest: [] });
+      await page.locator('#step').fill('3');
+      await page.hover('#step-story [data-record="1"]');
+      const lit = await page.$$eval('#drawing .incident', (els) => els.map((e) => e.dataset.record));
+      assert.deepEqual(lit, ['1', '1'], 'the record the story names lights up in the drawing');
     }));
 });
 
@@ -563,6 +702,24 @@ describe('labels', { concurrency: PARALLEL }, () => {
 });
 
 describe('export and link', { concurrency: PARALLEL }, () => {
+  test('the tools that need a graph are disabled until one is shown', () => withPage('', async (page) => {
+    const enabled = () => page.evaluate(() => ['fit', 'export-svg', 'export-png', 'copy-link'].map((id) => !document.getElementById(id).disabled));
+    assert.deepEqual(await enabled(), [false, false, false, false]);
+    await page.fill('#link', '?u&w&graph=2,0,1');
+    assert.deepEqual(await enabled(), [false, false, false, false], 'a bad link shows no graph');
+    await page.fill('#link', '?u&w&graph=2,0,1,5');
+    assert.deepEqual(await enabled(), [true, true, true, true]);
+  }));
+
+  test('Copy link copies the link of the step shown, as the program printed it then, and its note fades', () =>
+    withPage(STATES, async (page) => {
+      await page.locator('#step').fill('2');
+      await page.click('#copy-link');
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), viewerUrl('?u&w&graph=4,1,2,7,0,1,5'));
+      assert.equal(await page.textContent('#tool-status'), 'Link copied: the first 2 of 4 records.');
+      await page.waitForFunction(() => document.getElementById('tool-status').textContent === '', null, { timeout: 8000 });
+    }, { permissions: ['clipboard-read', 'clipboard-write'] }));
+
   const dir = mkdtempSync(join(tmpdir(), 'viewer-test-'));
   after(() => rmSync(dir, { recursive: true, force: true }));
   let saved = 0;

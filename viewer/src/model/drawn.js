@@ -1,5 +1,6 @@
 // What of a view gets drawn, and the texts and box of what is drawn. A view is
-// { directed, count, records }, each record { i, a, b, w, key, state, reasons }.
+// { directed, count, records, listed }, each record { i, a, b, w, key, state,
+// reasons }; listed[v] is the number of records on vertex v's list.
 // Every record with an end in range is drawn: a curve between two vertices, a
 // self-loop, or, when its other end is out of range, a stub leaving its
 // vertex. Records with both ends out of range are undrawable. Pure: no DOM.
@@ -25,16 +26,26 @@ export function classify({ count, records }) {
 // "3 → 4, weight 1e+06", then the record's state and reasons, one a line.
 export function describe(r, directed) {
   const lines = [`${r.a} ${directed ? '\u2192' : '\u2014'} ${r.b}, weight ${r.w}`];
-  if (r.state && r.state !== 'linked') lines.push(r.state === 'partial' ? '(partly linked)' : '(refused)');
+  if (r.state && r.state !== 'linked') lines.push(`(${r.state})`);
   return [...lines, ...(r.reasons || [])].join('\n');
 }
 
-export function labelText(d, view) {
+// A label: the weight, cut to LABEL_MAX. A stub's label also says which end
+// is no vertex, set apart from the weight so that it cannot be read as a
+// vertex id: ['3', '\u2192 7 (no such vertex)'] ('from 7 ...' for a directed
+// record arriving from it).
+export function labelParts(d, view) {
   const w = cut(d.r.w, LABEL_MAX);
-  if (d.kind !== 'stub') return w;
+  if (d.kind !== 'stub') return [w];
   const id = cut(String(d.missing), 8);
-  return view.directed && d.missing === d.a ? `${w} ${id}\u2192` : `${w} \u2192${id}`;
+  return [w, `${view.directed && d.missing === d.a ? 'from' : '\u2192'} ${id} (no such vertex)`];
 }
+
+export const LABEL_GAP = '\u2002';   // an en space between a stub label's parts
+export const labelText = (d, view) => labelParts(d, view).join(LABEL_GAP);
+
+// A vertex's accessible name, with the number of records on its own list.
+export const vertexName = (v, listed) => `vertex ${v}, ${listed} record${listed === 1 ? '' : 's'} on its list`;
 
 // The box holding everything drawn: vertices, curves (inside their control
 // points) and a margin for the labels.

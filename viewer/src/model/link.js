@@ -92,8 +92,24 @@ export function linkQuery({ directed, count, records }) {
 // (or the last line at all). Returns { address, query }: the address before
 // the "?" (may be empty) and the query after it, without any #fragment.
 export function linkFromText(text) {
-  const lines = text.split(/\r?\n/).map((s) => s.trim()).filter(Boolean);
-  const line = lines.filter((l) => l.includes('graph=')).pop() || lines.pop() || '';
+  const line = linkLine(text);
   const q = line.indexOf('?');
   return { address: q >= 0 ? line.slice(0, q) : '', query: (q >= 0 ? line.slice(q + 1) : line).split('#')[0] };
+}
+
+// The line of pasted text that holds the link, trimmed: the last line with a
+// graph= list, or else the last line that is not blank. Reads the text from
+// its end and copies only that line, so a whole session's output (megabytes)
+// costs little.
+export function linkLine(text) {
+  const at = text.lastIndexOf('graph=');
+  let end = text.length;
+  if (at >= 0) {
+    const eol = text.indexOf('\n', at);
+    if (eol >= 0) end = eol;
+  } else {
+    while (end > 0 && /\s/.test(text[end - 1])) end--;
+  }
+  const start = text.lastIndexOf('\n', at >= 0 ? at : end - 1) + 1;
+  return text.slice(start, end).trim();
 }

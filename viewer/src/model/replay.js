@@ -18,7 +18,7 @@ export const outOfBounds = (v, count) => `addAdj: vertex ${v} is out of bounds 0
 export const duplicate = (i, v) =>
   `addAdj(): duplicate adjacency. Edge #${i} already exists for ${v}. Ignorning add for edge #${i}`;
 
-const samePair = (r, s) => (r.a === s.a && r.b === s.b) || (r.a === s.b && r.b === s.a);
+export const samePair = (r, s) => (r.a === s.a && r.b === s.b) || (r.a === s.b && r.b === s.a);
 
 // Offers an entry to vertex v's chain; returns the refusal line, or null when linked.
 function offer(chains, v, entry) {

@@ -5,7 +5,7 @@
 import { svg } from './dom.js';
 import { shapes, pathData, f1, R } from '../model/curves.js';
 import { placeLabels } from '../model/labels.js';
-import { classify, labelText } from '../model/drawn.js';
+import { classify, labelParts, labelText, vertexName, LABEL_GAP } from '../model/drawn.js';
 import { textWidth } from './text-width.js';
 
 // Builds the elements of a view into the layers { edges, labels, vertices }
@@ -15,11 +15,6 @@ import { textWidth } from './text-width.js';
 // removed.
 export function drawView(layers, view, at, quick = false, previous = null) {
   const { drawn, undrawable } = classify(view);
-  const degree = new Array(view.count).fill(0);
-  for (const d of drawn) {
-    degree[d.end]++;
-    if (d.kind === 'pair') degree[d.b]++;
-  }
   const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.labels[k]]]) : []);
   const paths = [], labels = [], items = [];
   const newPaths = document.createDocumentFragment(), newLabels = document.createDocumentFragment();
@@ -32,7 +27,9 @@ export function drawView(layers, view, at, quick = false, previous = null) {
     } else {
       const attrs = { 'data-record': String(d.r.i), 'data-state': state };
       path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, ...attrs });
-      label = svg('text', { class: 'weight', ...attrs }, text);
+      const [weight, missing] = labelParts(d, view);
+      label = svg('text', { class: 'weight', ...attrs }, weight);
+      if (missing) label.append(LABEL_GAP, svg('tspan', { class: 'missing' }, missing));
       newPaths.appendChild(path); newLabels.appendChild(label);
     }
     paths.push(path); labels.push(label); items.push({ width: textWidth(text), shape: null });
@@ -53,10 +50,10 @@ export function drawView(layers, view, at, quick = false, previous = null) {
     layers.labels.replaceChildren();
     layers.vertices.replaceChildren(vertexLayer);
   }
-  vertices.forEach((g, v) => g.setAttribute('aria-label', `vertex ${v}, ${degree[v]} record${degree[v] === 1 ? '' : 's'}`));
+  vertices.forEach((g, v) => g.setAttribute('aria-label', vertexName(v, view.listed[v])));
   layers.edges.appendChild(newPaths);
   layers.labels.appendChild(newLabels);
-  const parts = { view, drawn, undrawable, paths, labels, items, vertices, degree };
+  const parts = { view, drawn, undrawable, paths, labels, items, vertices };
   moveView(parts, at, quick);
   return parts;
 }

@@ -1,6 +1,12 @@
 // The paste box: typing waits for a pause; pasting, dropping, Enter and the
 // Show button hand the text on at once. onText(text, pending) gets the box's
-// text, pending = true when the user may still be typing.
+// text, pending = true when the user may still be typing. Pasted text of
+// more than one line (the program's whole output, megabytes of it) never
+// goes into the box: the box gets only the line that holds the link, which
+// is read straight from the paste, as laying out megabytes in a text box
+// takes seconds.
+import { linkLine } from '../model/link.js';
+
 const TYPING_PAUSE = 300;     // ms after the last keystroke before a typed link is drawn
 
 export function wireLinkBox(box, form, onText) {
@@ -12,6 +18,13 @@ export function wireLinkBox(box, form, onText) {
     clearTimeout(typingTimer);
     if (typed && box.value.trim() !== '') typingTimer = setTimeout(() => now(true), TYPING_PAUSE);
     else now();
+  });
+  box.addEventListener('paste', (event) => {
+    const text = event.clipboardData?.getData('text/plain') || '';
+    if (!text.includes('\n')) return;   // a link, or part of one: pasted as usual
+    event.preventDefault();
+    box.value = linkLine(text);
+    now();
   });
   box.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && !event.shiftKey) { event.preventDefault(); now(); }

@@ -12,10 +12,12 @@
 //   dragged   a vertex has been moved by hand (the view stops following fits)
 //   dragging  the layout node held now, or null
 // render(step) goes from it to the DOM: the drawing, the title, the
-// undrawable list and the store panel. For a big graph (over QUICK_LABELS
-// records) the first render fills the panel only after its drawing has been
-// painted. Elements anywhere on the page that carry data-record="i" take
-// part in the highlight (highlight.js) without further wiring.
+// undrawable list and the store panel, with the record added at the step
+// marked "newest" (the legend is made once per graph). For a big graph (over
+// QUICK_LABELS records) the first render fills the panel only after its
+// drawing has been painted. Elements anywhere on the page that carry
+// data-record="i" take part in the highlight (highlight.js) without further
+// wiring.
 import { parseQuery, linkFromText, linkQuery, LinkError } from '../model/link.js';
 import { startLayout } from '../model/layout.js';
 import { describe, extent } from '../model/drawn.js';
@@ -28,6 +30,8 @@ import { makeTooltip } from './tooltip.js';
 import { downloadSvg, downloadPng, copyText } from './export.js';
 import { renderSummary, renderUndrawable } from './summary.js';
 import { renderStore, wireStore } from './store.js';
+import { renderLegend } from './legend.js';
+import { markNewest } from './newest.js';
 import { say, quiet } from './message.js';
 import { wireLinkBox } from './link-box.js';
 import { $ } from './dom.js';
@@ -56,7 +60,7 @@ function viewAt(graph, store) {
     const { state, reasons } = store.fates[r.i - 1];
     return { ...r, state, reasons };
   });
-  return { directed: graph.directed, count: graph.count, records };
+  return { directed: graph.directed, count: graph.count, records, listed: store.chains.map((chain) => chain.length) };
 }
 
 function render(step) {
@@ -66,6 +70,7 @@ function render(step) {
   const store = shown.store = replay(graph, step);
   const view = viewAt(graph, store);
   const parts = shown.parts = drawView(layers, view, shown.layout.nodes, view.records.length > QUICK_LABELS, shown.parts);
+  markNewest(drawing, step);
   shown.records = new Map(view.records.map((r) => [String(r.i), r]));
   shown.byVertex = new Map();
   for (const d of parts.drawn) {
@@ -116,10 +121,13 @@ function clear() {
   Object.values(layers).forEach((layer) => layer.replaceChildren());
   renderUndrawable([], 0);
   renderStore(null);
+  renderLegend([], 0);
+  renderTools();
 }
 
-// Draws the graph of a query, or explains why it can't. While the user is
-// still typing (pending), a bad link leaves the drawing as it is. Returns true when drawn.
+// Draws the graph of a query, or explains why it can't. A bad link leaves
+// the graph drawn as it is; while the user may still be typing (pending) it
+// gets a quiet status rather than an alert. Returns true when drawn.
 function show(query, address, pending = false) {
   if (shown && shown.query === query) { quiet(); return true; }
   let graph;
@@ -128,10 +136,11 @@ function show(query, address, pending = false) {
   } catch (err) {
     if (!(err instanceof LinkError)) console.error(err);   // a fault of this page, not of the link
     if (pending) { say('pending', `Not a complete link yet: ${err.message}`); return false; }
-    clear();
-    say(query.replace(/^\?/, '') === '' ? 'info' : 'error',
-        err instanceof LinkError ? err.message : `Could not draw this graph: ${err.message}`, err.full);
-    renderSummary(null);
+    const empty = query.replace(/^\?/, '') === '';
+    // A graph already drawn stays as it is (with its dragged vertices), the error beside it.
+    if (shown && empty) { quiet(); return false; }
+    say(empty ? 'info' : 'error', err instanceof LinkError ? err.message : `Could not draw this graph: ${err.message}`, err.full);
+    if (!shown) renderSummary(null);
     return false;
   }
   clear();
@@ -142,6 +151,9 @@ function show(query, address, pending = false) {
             step: 0, store: null, parts: null, records: null, byVertex: null,
             stepsSet: false, dragged: false, dragging: null };
   render();
+  // Made once per graph, from the store after its last record (the first render's).
+  renderLegend(shown.store.fates, shown.parts.drawn.filter((d) => d.kind === 'stub').length);
+  renderTools();
   fit();
   shown.settler = settle(layout, moved, rested, quick() ? SLOW_REDRAW : 0);
   if (layout.settled) rested();
@@ -206,8 +218,24 @@ makeTooltip(drawing, $('tip'), textOf);
 
 // ---- tools -------------------------------------------------------------
 
-function status(text) {
-  $('tool-status').textContent = text;
+// The tools that need a graph are disabled while none is shown.
+function renderTools() {
+  for (const id of ['fit', 'export-svg', 'export-png', 'copy-link']) $(id).disabled = !shown;
+}
+
+// A note beside the tools; with fade, it fades out after a moment.
+const NOTE_MS = 2500, FADE_MS = 1000;
+let noteTimer = 0;
+function status(text, fade = false) {
+  const note = $('tool-status');
+  clearTimeout(noteTimer);
+  note.textContent = text;
+  note.classList.remove('fading');
+  if (!fade) return;
+  noteTimer = setTimeout(() => {
+    note.classList.add('fading');
+    noteTimer = setTimeout(() => { note.textContent = ''; note.classList.remove('fading'); }, FADE_MS);
+  }, NOTE_MS);
 }
 
 function ownAddress() {
@@ -221,8 +249,12 @@ $('export-png').addEventListener('click', () => {
 });
 $('copy-link').addEventListener('click', async () => {
   if (!shown) return;
-  const link = (shown.address || ownAddress()) + linkQuery(shown.graph);
-  status(await copyText(link) ? 'Link copied.' : 'Could not copy the link.');
+  // The link of the step shown, as the other exports save it.
+  const link = (shown.address || ownAddress()) + linkQuery({ ...shown.graph, records: shown.graph.records.slice(0, shown.step) });
+  if (await copyText(link)) {
+    const total = shown.graph.records.length;
+    status(shown.step < total ? `Link copied: the first ${shown.step} of ${total} records.` : 'Link copied.', true);
+  } else status('Could not copy the link.');
 });
 
 show(location.search, '');

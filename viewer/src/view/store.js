@@ -1,10 +1,13 @@
 // The store panel: what the program holds after the shown step (its two
-// listings, its memory, and the input that rebuilds it), and the step
-// control that picks the step. main.js fills it after every render.
+// listings, its memory, and the input that rebuilds it), the step control
+// that picks the step, and the story of the record added at it. main.js
+// fills it after every render.
 import { renderListings } from './listings.js';
 import { renderMemory } from './memory.js';
 import { setSteps, wireSteps } from './steps.js';
 import { renderProgramInput } from './program-input.js';
+import { renderStory } from './story.js';
+import { markNewest } from './newest.js';
 import { $ } from './dom.js';
 
 const controls = () => ({ slider: $('step'), back: $('step-back'), forward: $('step-forward'), label: $('step-label') });
@@ -20,11 +23,13 @@ export function wireStore(go) {
 export function renderStore(graph, step, store, fresh) {
   $('store').hidden = !graph;
   if (!graph) {
-    for (const id of ['adjacency', 'all-edges', 'memory']) $(id).replaceChildren();
+    for (const id of ['step-story', 'adjacency', 'all-edges', 'memory']) $(id).replaceChildren();
     return;
   }
   if (fresh) setSteps(controls(), graph.records.length, step);
+  renderStory(store, $('step-story'));
   renderListings(store, $('adjacency'), $('all-edges'));
+  for (const id of ['adjacency', 'all-edges']) markNewest($(id), step);
   $('memory-key').hidden = !renderMemory(store, graph.records.length, $('memory'));
   renderProgramInput(graph, step, $('export-input'), $('export-input-note'));
 }

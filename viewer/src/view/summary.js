@@ -1,8 +1,10 @@
-// The page's title line (what graph is drawn, how many records, which are
-// not fully drawn) and the list of records that cannot be drawn.
+// The page's title line (what graph is drawn, how many records in which
+// states, which are not fully drawn) and the list of records that cannot be
+// drawn.
 import { cut } from '../model/link.js';
 import { $, html } from './dom.js';
 import { MESSAGE_MAX } from './message.js';
+import { stateCounts, countsText } from '../model/states.js';
 
 const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
@@ -12,9 +14,12 @@ export function renderSummary(view, parts, total) {
   if (!view) { $('summary').textContent = 'Graph viewer: no graph drawn'; return; }
   const stubs = parts.drawn.filter((d) => d.kind === 'stub').length, lost = parts.undrawable.length;
   const notes = [stubs && `${stubs} with an end out of range`, lost && `${lost} not drawable`].filter(Boolean);
+  // The records' states are counted when any is not linked: "5 records: 3 linked, 1 partial, 1 refused".
+  const counts = stateCounts(view.records);
   $('summary').textContent = `${view.directed ? 'Directed' : 'Undirected'} graph: ` +
     `${plural(view.count, 'vertex', 'vertices')}, ${plural(view.records.length, 'record', 'records')}` +
-    (view.records.length < total ? ` of ${total}` : '') + (notes.length ? ` (${notes.join(', ')})` : '');
+    (view.records.length < total ? ` of ${total}` : '') +
+    (counts.linked < view.records.length ? `: ${countsText(counts)}` : '') + (notes.length ? ` (${notes.join(', ')})` : '');
 }
 
 // records: the undrawable records of the view, of a graph of count vertices.
