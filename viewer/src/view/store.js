@@ -5,7 +5,7 @@
 // is filled again on every render.
 import { replay } from '../model/replay.js';
 import { renderListings } from './listings.js';
-import { renderMemory } from './memory.js';
+import { makeMemoryView } from './memory.js';
 import { setSteps, wireSteps } from './steps.js';
 import { renderProgramInput } from './program-input.js';
 import { $ } from './dom.js';
@@ -18,18 +18,20 @@ export function plugStore(page) {
   };
   const controls = { slider: $('step'), back: $('step-back'), forward: $('step-forward'), label: $('step-label') };
   let stepsOf = null;   // the graph the step control is set for
+  const memory = makeMemoryView($('memory'), { fit: $('memory-fit'), zoomIn: $('memory-zoom-in'), zoomOut: $('memory-zoom-out') });
 
   page.onRender((view, { graph, step }) => {
     $('store').hidden = !graph;
     if (!graph) {
-      for (const id of ['adjacency', 'all-edges', 'memory']) $(id).replaceChildren();
+      for (const id of ['adjacency', 'all-edges']) $(id).replaceChildren();
+      memory.render(null);
       stepsOf = null;
       return;
     }
     if (graph !== stepsOf) { setSteps(controls, graph.records.length, step); stepsOf = graph; }
     const store = storeAt(graph, step);
     renderListings(store, $('adjacency'), $('all-edges'));
-    $('memory-key').hidden = !renderMemory(store, graph.records.length, $('memory'));
+    $('memory-key').hidden = !memory.render(graph, step);
     renderProgramInput(graph, step, $('export-input'), $('export-input-note'));
   });
   page.setStateProvider((record, step, graph) => storeAt(graph, step).fates[record.i - 1]);
