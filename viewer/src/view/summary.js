@@ -1,0 +1,29 @@
+// The page's title line (what graph is drawn, how many records, which are
+// not fully drawn) and the list of records that cannot be drawn.
+import { cut } from '../model/link.js';
+import { $, html } from './dom.js';
+import { MESSAGE_MAX } from './message.js';
+
+const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+
+// view: { directed, count, records } drawn at this step; parts: drawView's
+// result; total: the graph's number of records (null: no graph drawn).
+export function renderSummary(view, parts, total) {
+  if (!view) { $('summary').textContent = 'Graph viewer: no graph drawn'; return; }
+  const stubs = parts.drawn.filter((d) => d.kind === 'stub').length, lost = parts.undrawable.length;
+  const notes = [stubs && `${stubs} with an end out of range`, lost && `${lost} not drawable`].filter(Boolean);
+  $('summary').textContent = `${view.directed ? 'Directed' : 'Undirected'} graph: ` +
+    `${plural(view.count, 'vertex', 'vertices')}, ${plural(view.records.length, 'record', 'records')}` +
+    (view.records.length < total ? ` of ${total}` : '') + (notes.length ? ` (${notes.join(', ')})` : '');
+}
+
+// records: the undrawable records of the view, of a graph of count vertices.
+export function renderUndrawable(records, count) {
+  const range = count ? `outside 0..${count - 1}` : 'outside the graph: it has no vertices';
+  $('undrawable').replaceChildren(...records.map((r) => {
+    const ends = r.a === r.b ? `vertex ${r.a} is` : `vertices ${r.a} and ${r.b} are`;
+    const text = `${r.a},${r.b},${r.w}: ${ends} ${range}`;
+    return html('li', { 'data-key': r.key, 'data-record': String(r.i), title: text }, cut(text, MESSAGE_MAX));
+  }));
+  $('undrawable-section').hidden = records.length === 0;
+}
