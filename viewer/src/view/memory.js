@@ -227,12 +227,17 @@ export function makeMemoryView(container, buttons) {
     behaviour.scaleExtent([Math.min(t.k, 1) / 2, MAX_ZOOM]);
     put(t);
   }
-  // Pans so boxes are in view, at the scale the user chose.
+  // Pans, at the scale the user chose, so the newest record's boxes are in
+  // view: both when they fit, else its first record (the one on allEdges).
   function reveal(boxes) {
-    const x0 = Math.min(...boxes.map((b) => b.x)), y0 = Math.min(...boxes.map((b) => b.y));
-    const x1 = Math.max(...boxes.map((b) => b.x + b.w)), y1 = Math.max(...boxes.map((b) => b.y + H));
     const now = view.__zoom;
-    const t = revealTransform(now, { x: x0, y: y0, width: x1 - x0, height: y1 - y0 }, W, Hv, MARGIN);
+    const around = (bs) => {
+      const x0 = Math.min(...bs.map((b) => b.x)), y0 = Math.min(...bs.map((b) => b.y));
+      return { x: x0, y: y0, width: Math.max(...bs.map((b) => b.x + b.w)) - x0, height: Math.max(...bs.map((b) => b.y + H)) - y0 };
+    };
+    let b = around(boxes);
+    if (now.k * b.width > W - 2 * MARGIN || now.k * b.height > Hv - 2 * MARGIN) b = around(boxes.slice(0, 1));
+    const t = revealTransform(now, b, W, Hv, MARGIN);
     if (t !== now) put(t);
   }
 
