@@ -205,6 +205,7 @@ export function makeMemoryView(container, buttons) {
     `and ${MEMORY_MAX_RECORDS} records; the listings above show its chains.`);
   let shown = null;   // { graph, store, placed, at, built, step, allPointer }
   let W = 0, Hv = 0;  // the view's size, measured when it is framed
+  let touched = false;   // has the user zoomed or panned since the last fit?
 
   const behaviour = zoom()
     .filter((event) => {
@@ -214,7 +215,10 @@ export function makeMemoryView(container, buttons) {
     })
     .wheelDelta((event) => -event.deltaY * (event.deltaMode === 1 ? 0.05 : event.deltaMode ? 1 : 0.002) * 3)
     .extent(() => [[0, 0], [W, Hv]])
-    .on('zoom', (event) => picture.setAttribute('transform', event.transform.toString()));
+    .on('zoom', (event) => {
+      picture.setAttribute('transform', event.transform.toString());
+      if (event.sourceEvent) touched = true;
+    });
   const sel = select(view).call(behaviour).on('dblclick.zoom', null);
   const put = (t) => sel.call(behaviour.transform, zoomIdentity.translate(t.x, t.y).scale(t.k));
 
@@ -226,7 +230,14 @@ export function makeMemoryView(container, buttons) {
     const t = fitTransform({ x: 0, y: 0, width, height }, W, Hv, MARGIN, MAX_FIT);
     behaviour.scaleExtent([Math.min(t.k, 1) / 2, MAX_ZOOM]);
     put(t);
+    touched = false;
   }
+  // Until the user zooms or pans, the view keeps the picture framed as its box changes size.
+  new ResizeObserver(() => {
+    if (W === view.clientWidth && Hv === view.clientHeight) return;
+    if (shown && !touched) fit();
+    else { W = view.clientWidth; Hv = view.clientHeight; }
+  }).observe(view);
   // Pans, at the scale the user chose, so the newest record's boxes are in
   // view: both when they fit, else its first record (the one on allEdges).
   function reveal(boxes) {
@@ -242,8 +253,9 @@ export function makeMemoryView(container, buttons) {
   }
 
   buttons.fit.addEventListener('click', fit);
-  buttons.zoomIn.addEventListener('click', () => sel.call(behaviour.scaleBy, 1.5));
-  buttons.zoomOut.addEventListener('click', () => sel.call(behaviour.scaleBy, 1 / 1.5));
+  const zoomBy = (k) => { sel.call(behaviour.scaleBy, k); touched = true; };
+  buttons.zoomIn.addEventListener('click', () => zoomBy(1.5));
+  buttons.zoomOut.addEventListener('click', () => zoomBy(1 / 1.5));
   const clearLit = wireHighlight(view);
 
   // Adds or takes away what comes with each record between the step shown and step.
