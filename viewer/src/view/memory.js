@@ -16,10 +16,11 @@
 // The view zooms and pans on its own (drag, Ctrl + wheel or pinch, and the
 // buttons beside it); one finger and the plain wheel scroll the page as
 // elsewhere. It is one image to assistive technology, named with what it
-// holds; the listings above are its text. Costs: a step draws the boxes and
-// pointers of that step afresh, linear in the records held.
+// holds; the listings above are its text. Costs: a graph's elements are
+// made once, when it is first shown (linear in its records); a step then
+// adds or takes away only those of the records between the two steps.
 import { select } from 'd3-selection';
-import { zoom, zoomIdentity } from 'd3-zoom';
+import { zoom, zoomIdentity, zoomTransform } from 'd3-zoom';
 import { replay } from '../model/replay.js';
 import { fateText } from '../model/records.js';
 import { layout, pointers, allEdgesPointer, H, STRIP, HEAD_W, PAD } from '../model/memory-layout.js';
@@ -107,7 +108,9 @@ function arrow(p) {
   return el('path', attrs);
 }
 
-const marker = (id) => el('marker', { id, viewBox: '0 0 10 10', refX: 9, refY: 5, markerUnits: 'userSpaceOnUse', markerWidth: 7, markerHeight: 7, orient: 'auto' },
+// An arrowhead of one size, however thick its line (a lit arrow is thicker).
+const marker = (id) => el('marker', { id, viewBox: '0 0 10 10', refX: 9, refY: 5, orient: 'auto',
+                                      markerUnits: 'userSpaceOnUse', markerWidth: 7, markerHeight: 7 },
   el('path', { d: 'M0,0 L10,5 L0,10 z' }));
 
 // What the image holds, in a sentence, for its accessible name.
@@ -241,7 +244,7 @@ export function makeMemoryView(container, buttons) {
   // Pans, at the scale the user chose, so the newest record's boxes are in
   // view: both when they fit, else its first record (the one on allEdges).
   function reveal(boxes) {
-    const now = view.__zoom;
+    const now = zoomTransform(view);
     const around = (bs) => {
       const x0 = Math.min(...bs.map((b) => b.x)), y0 = Math.min(...bs.map((b) => b.y));
       return { x: x0, y: y0, width: Math.max(...bs.map((b) => b.x + b.w)) - x0, height: Math.max(...bs.map((b) => b.y + H)) - y0 };
