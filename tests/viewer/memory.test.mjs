@@ -143,7 +143,16 @@ describe('the memory view fits its panel', () => {
 
   test('100 vertices, 300 records are drawn and framed; one more vertex or record gets a sentence instead', async () => {
     const query = session(100, false, triples(300, 100, 7));
-    await withPage(query, async (page) => {
+    await withPage('', async (page) => {
+      const pasted = await page.evaluate(async (query) => {
+        const t0 = performance.now(), box = document.getElementById('link');
+        box.value = query;
+        box.dispatchEvent(new Event('input', { bubbles: true }));
+        await new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
+        return performance.now() - t0;
+      }, query);
+      console.log(`memory view 100/300: the pasted link painted in ${pasted.toFixed(0)} ms, drawing and listings included`);
+      assert.ok(pasted < 1500, `${pasted} ms`);
       const s = await seen(page);
       // A first record for every record typed, and the second records the chains hold.
       const held = await page.evaluate(() => document.querySelectorAll('#all-edges [data-record]').length +
