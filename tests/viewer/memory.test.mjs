@@ -312,3 +312,23 @@ test('the memory view is one image: named with what it holds, with no Tab stop i
     await setStep(page, 3);
     assert.match(await page.getAttribute('#memory svg', 'aria-label'), /after 3 of the records typed.*3 records held, the longest chain 2 long\./);
   }));
+
+test('on a touch screen, two fingers pinch the view; one finger leaves it to the page', () =>
+  withPage(session(30, true, RING30), async (page, context) => {
+    const cdp = await context.newCDPSession(page);
+    await page.locator('#memory').scrollIntoViewIfNeeded();
+    const box = await page.locator('#memory').boundingBox();
+    const x = box.x + box.width / 2, y = box.y + box.height / 2;
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([px, py], id) => ({ x: px, y: py, id })) });
+    const transform = () => page.getAttribute('#memory .picture', 'transform');
+    const before = await scale(page), at = await transform();
+    await touch('touchStart', [[x, y]]);
+    for (let d = 10; d <= 60; d += 10) await touch('touchMove', [[x + d, y + d]]);
+    await touch('touchEnd', []);
+    assert.equal(await transform(), at, 'one finger neither pans nor zooms the view');
+    await touch('touchStart', [[x - 20, y], [x + 20, y]]);
+    for (let d = 10; d <= 80; d += 10) await touch('touchMove', [[x - 20 - d, y], [x + 20 + d, y]]);
+    await touch('touchEnd', []);
+    const after = await scale(page);
+    assert.ok(after > before * 2, `pinched from ${before} to ${after}`);
+  }, { hasTouch: true }));
