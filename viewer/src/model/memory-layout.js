@@ -4,14 +4,15 @@
 // One row per list head: allEdges on top, then adj[0] .. adj[n-1], each
 // followed by its chain's records in chain order, so each nextAdj pointer
 // is a short arrow to the next box in its row. Records on no chain (held
-// only by allEdges) fill the rows below, wrapped. The picture is as tall as
-// the graph has vertices and as wide as its longest chain, however many
-// records were typed.
+// only by allEdges) fill the rows below, wrapped at the picture's width (or
+// a little wider). However many records were typed, the picture is as tall
+// as the graph has vertices and as wide as its longest chain, plus the rows
+// of records on no chain.
 //
 // Chains only grow at their tails and a record's fate is settled when it is
 // typed, so the layout of the last step holds every earlier one: made once
-// per graph, it gives each record the same place at every step, and
-// pointers(..., step) the links held after that step.
+// per graph, it gives each record the same place at every step, and each
+// pointer says from which step it is held.
 // Pure: the store in, boxes and path data out; linear in the records held.
 import { recordText } from './records.js';
 
