@@ -34,7 +34,7 @@ const MAX_FIT = 1.25;      // Fit never blows a small picture up more than this
 const MAX_ZOOM = 3;
 const VIEW_MAX = 384;      // the view's height: as tall as its rows at scale 1, up to this (px)
 const FONT = 11;           // the view's font size (px), as style.css sets it
-const READABLE = 4;        // text smaller than this on screen (px) is left out, which also spares its layout
+const READABLE = 5;        // text smaller than this on screen (px) is left out, which also spares its layout
 
 function el(name, attrs, ...children) {
   const node = svg(name, attrs);
