@@ -12,6 +12,7 @@ import { layout, pointers, allEdgesPointer, keyOf, H, PITCH } from '../../viewer
 import { fitTransform, revealTransform } from '../../viewer/src/model/frame.js';
 
 const storeOf = (query, step) => { const graph = parseQuery(query); return replay(graph, step ?? graph.records.length); };
+const VIEW = { width: 525, height: 370, maxScale: 1.25 };   // the view at 1400 x 850
 const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + H && b.y < a.y + H;
 
 // Links: [directed, vertices, triples oldest first].
@@ -27,21 +28,29 @@ const SHAPES = {
   'no records': '?d&w&graph=3,',
 };
 
+// Every held record has one box, in its chain's row, in chain order, with
+// the records on no chain after the chains, none overlapping, all inside.
+function checkPlaces(store, placed) {
+  const held = [...store.allEdges.map((r) => keyOf(r, false)),
+                ...store.fates.filter((f) => f.second).map((f) => keyOf(f.record, true))];
+  assert.deepEqual(placed.boxes.map((b) => b.key).sort(), held.sort());
+  store.chains.forEach((chain, k) => {
+    const row = chain.map((e) => placed.boxes.find((b) => b.key === keyOf(e.record, e.second)));
+    assert.ok(row.every((b) => b.chain === k && b.y === placed.heads[k + 1].y), `row of vertex ${k}`);
+    row.slice(1).forEach((b, j) => assert.ok(b.x > row[j].x + row[j].w, `vertex ${k}: box ${b.key} after ${row[j].key}`));
+  });
+  for (const b of placed.boxes.filter((b) => b.chain === null)) {
+    assert.ok(b.x > placed.noChain.x && (b.y >= placed.noChain.y || placed.columns > 1), `${b.key} after the chains`);
+  }
+  placed.boxes.forEach((a, j) => placed.boxes.slice(j + 1).forEach((b) => assert.ok(!overlap(a, b), `${a.key} and ${b.key}`)));
+  for (const b of placed.boxes) assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= placed.width && b.y + H <= placed.height);
+}
+
 describe('memory layout', () => {
   for (const [name, query] of Object.entries(SHAPES)) {
     test(`${name}: every held record has one box, in its chain's row, in chain order, none overlapping`, () => {
-      const store = storeOf(query), placed = layout(store);
-      const held = [...store.allEdges.map((r) => keyOf(r, false)),
-                    ...store.fates.filter((f) => f.second).map((f) => keyOf(f.record, true))];
-      assert.deepEqual(placed.boxes.map((b) => b.key).sort(), held.sort());
-      store.chains.forEach((chain, k) => {
-        const row = chain.map((e) => placed.boxes.find((b) => b.key === keyOf(e.record, e.second)));
-        assert.ok(row.every((b) => b.chain === k && b.y === placed.heads[k + 1].y), `row of vertex ${k}`);
-        row.slice(1).forEach((b, j) => assert.ok(b.x > row[j].x + row[j].w, `vertex ${k}: box ${b.key} after ${row[j].key}`));
-      });
-      for (const b of placed.boxes.filter((b) => b.chain === null)) assert.ok(b.y >= placed.noChainY, `${b.key} below the chains`);
-      placed.boxes.forEach((a, j) => placed.boxes.slice(j + 1).forEach((b) => assert.ok(!overlap(a, b), `${a.key} and ${b.key}`)));
-      for (const b of placed.boxes) assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= placed.width && b.y + H <= placed.height);
+      const store = storeOf(query);
+      for (const view of [null, VIEW]) checkPlaces(store, layout(store, view));
     });
 
     test(`${name}: the pointers are the store's links, each held from the step both its ends are`, () => {
@@ -72,6 +81,18 @@ describe('memory layout', () => {
     assert.ok(big.width < 800 && big.height < 102 * PITCH, JSON.stringify(big));
   });
 
+  test('given the view, the rows go in as many columns as show them largest', () => {
+    const scale = (p) => Math.min(VIEW.maxScale, VIEW.width / p.width, VIEW.height / p.height);
+    const cases = [[link(true, 30, ring(30, 2)), 2], [link(true, 100, ring(100, 3)), 3], ['?d&w&graph=3,0,1,5', 1]];
+    for (const [query, columns] of cases) {
+      const store = storeOf(query), one = layout(store), placed = layout(store, VIEW);
+      assert.equal(placed.columns, columns, query.slice(0, 20));
+      if (columns > 1) assert.ok(scale(placed) > 1.5 * scale(one), `${scale(placed)} against ${scale(one)}`);
+      const tops = new Set(placed.heads.map((h) => h.x));
+      assert.equal(tops.size, columns, 'the heads start each column');
+    }
+  });
+
   test('records on no chain fill rows below the chains, at most as wide as the picture or the wrap', () => {
     const twice = ring(40, 2), again = [...twice, ...twice.map(([a, b]) => [a, b, 7])];   // 80 refused
     const chains = layout(storeOf(link(true, 40, twice))), placed = layout(storeOf(link(true, 40, again)));
@@ -79,7 +100,7 @@ describe('memory layout', () => {
     assert.equal(loose.length, 80);
     const rows = new Set(loose.map((b) => b.y)).size;
     assert.equal(placed.height, chains.height + rows * PITCH);
-    assert.ok(rows <= 20 && Math.max(...loose.map((b) => b.x + b.w)) <= Math.max(chains.width, 800), `${rows} rows`);
+    assert.ok(rows <= 40 && Math.max(...loose.map((b) => b.x + b.w)) <= Math.max(chains.width, 600), `${rows} rows`);
     assert.deepEqual(loose.map((b) => b.record.i), loose.map((b) => b.record.i).sort((x, y) => x - y), 'oldest first');
   });
 

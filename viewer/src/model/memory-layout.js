@@ -23,7 +23,9 @@ export const GAP = 18;          // between boxes in a row (room for an arrow)
 export const CHAR = 6.7;        // width of a character of the view's font (11px monospace)
 export const HEAD_W = 78;
 export const PAD = 8;
-const WRAP = 600;               // records on no chain wrap at least this far right of the heads
+const WRAP = 400;               // records on no chain wrap at least this far right of the heads
+const COLUMN_GAP = 30;          // between columns of rows
+const MAX_COLUMNS = 8;
 
 // Names a held record: "3" for record #3, "3'" for its second record.
 export const keyOf = (record, second) => (second ? `${record.i}'` : String(record.i));
@@ -36,42 +38,58 @@ const boxWidth = (number, label) => 2 * STRIP + 10 + CHAR * (number.length + 1 +
 //   heads  { vertex, x, y, label }: vertex k for adj[k], 'all' for allEdges
 //   boxes  { key, record, second, chain, x, y, w, number, label, fate }, chain
 //          being the vertex whose chain holds the box, or null for none
-//   noChainY  the top of the rows of records on no chain (when there are any)
-//   width, height  of the whole picture
-export function layout(store) {
-  const rowY = (row) => PAD + row * PITCH;
+//   noChain  where the label of the records on no chain goes ({ x, y }), or null
+//   columns, width, height  of the whole picture
+// The rows go in one column, or, given the size of the view ({ width,
+// height, maxScale }), in as many side by side as show them largest in it
+// (at most at maxScale).
+export function layout(store, view = null) {
   const first = PAD + HEAD_W + GAP;
-  const heads = [{ vertex: 'all', x: PAD, y: rowY(0), label: 'allEdges' }];
+  const heads = [{ vertex: 'all', x: PAD, row: 0, label: 'allEdges' }];
   const boxes = [];
-  const place = (record, second, chain, x, y) => {
+  const place = (record, second, chain, x, row) => {
     const number = numberText(record, second), label = recordText(record);
-    const box = { key: keyOf(record, second), record, second, chain, x, y, w: boxWidth(number, label),
+    const box = { key: keyOf(record, second), record, second, chain, x, row, w: boxWidth(number, label),
                   number, label, fate: store.fates[record.i - 1] };
     boxes.push(box);
     return box;
   };
   let right = first + 4 * GAP;
   store.chains.forEach((chain, k) => {
-    const y = rowY(k + 1);
-    heads.push({ vertex: k, x: PAD, y, label: `adj[${k}]` });
+    heads.push({ vertex: k, x: PAD, row: k + 1, label: `adj[${k}]` });
     let x = first;
-    for (const e of chain) x += place(e.record, e.second, k, x, y).w + GAP;
+    for (const e of chain) x += place(e.record, e.second, k, x, k + 1).w + GAP;
     right = Math.max(right, x);
   });
   const onChain = new Set(boxes.map((b) => b.key));
   const loose = [...store.allEdges].reverse().filter((r) => !onChain.has(keyOf(r, false)));
-  const noChainY = rowY(store.chains.length + 1);
-  let row = 0, x = first;
+  let row = store.chains.length + 1, x = first;
   const wrapAt = Math.max(right, first + WRAP);
   for (const record of loose) {
     const number = numberText(record, false), w = boxWidth(number, recordText(record));
     if (x > first && x + w > wrapAt) { row += 1; x = first; }
-    x += place(record, false, null, x, noChainY + row * PITCH).w + GAP;
+    x += place(record, false, null, x, row).w + GAP;
     right = Math.max(right, x);
   }
-  const rows = store.chains.length + 1 + (loose.length ? row + 1 : 0);
-  return { heads, boxes, noChainY: loose.length ? noChainY : null,
-           width: right - GAP + PAD, height: rowY(rows) - PITCH + H + PAD };
+  const rows = loose.length ? row + 1 : row;
+  // Column c starts `step` to the right of column 0; each holds `tall` rows.
+  const step = right - GAP - PAD + COLUMN_GAP;
+  const size = (columns) => ({ width: (columns - 1) * step + right - GAP + PAD,
+                               height: PAD + (Math.ceil(rows / columns) - 1) * PITCH + H + PAD });
+  let columns = 1;
+  if (view) {
+    const scale = (c) => { const s = size(c); return Math.min(view.maxScale ?? Infinity, view.width / s.width, view.height / s.height); };
+    for (let c = 2; c <= Math.min(MAX_COLUMNS, rows); c++) if (scale(c) > 1.1 * scale(columns)) columns = c;
+  }
+  const tall = Math.ceil(rows / columns);
+  for (const e of [...heads, ...boxes]) {
+    e.x += Math.floor(e.row / tall) * step;
+    e.y = PAD + (e.row % tall) * PITCH;
+    delete e.row;
+  }
+  const noChain = loose.length ? { x: Math.floor((store.chains.length + 1) / tall) * step + PAD,
+                                   y: PAD + ((store.chains.length + 1) % tall) * PITCH } : null;
+  return { heads, boxes, noChain, columns, ...size(columns) };
 }
 
 // Path data, all with horizontal or vertical ends so the arrowheads sit square.

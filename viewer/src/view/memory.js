@@ -186,7 +186,7 @@ function build(store, placed, layers) {
     else steps[p.since].links.push([boxes.get(p.from.key), p.kind, null]);
   }
   const loose = placed.boxes.filter((b) => b.chain === null);
-  if (loose.length) steps[loose[0].record.i].parts.push([layers.heads, text(PAD, placed.noChainY + 15, 'no chain', 'name')]);
+  if (loose.length) steps[loose[0].record.i].parts.push([layers.heads, text(placed.noChain.x, placed.noChain.y + 15, 'no chain', 'name')]);
   layers.heads.replaceChildren(...[...heads.values()].map((h) => h.el));
   return { steps, allHead: heads.get(placed.heads[0]) };
 }
@@ -238,11 +238,16 @@ export function makeMemoryView(container, buttons) {
     put(t);
     touched = false;
   }
-  // Until the user zooms or pans, the view keeps the picture framed as its box changes size.
+  // Until the user zooms or pans, the view keeps the picture framed as its box changes size
+  // (with its rows in other columns when that shows them larger).
   new ResizeObserver(() => {
     if (W === view.clientWidth && Hv === view.clientHeight) return;
-    if (shown && !touched) fit();
-    else { W = view.clientWidth; Hv = view.clientHeight; }
+    if (shown && !touched) {
+      const { graph, store, step } = shown;
+      lay(graph, store);
+      moveTo(step);
+      fit();
+    } else { W = view.clientWidth; Hv = view.clientHeight; }
   }).observe(view);
   // Pans, at the scale the user chose, so the newest record's boxes are in
   // view: both when they fit, else its first record (the one on allEdges).
@@ -293,6 +298,17 @@ export function makeMemoryView(container, buttons) {
     return newest;
   }
 
+  // Lays out and builds the view of graph's store, with its rows in as
+  // many columns as show them largest in the view as it is now.
+  function lay(graph, store) {
+    const room = { width: view.clientWidth - 2 * MARGIN, height: view.clientHeight - 2 * MARGIN, maxScale: MAX_FIT };
+    const placed = layout(store, room.width > 0 && room.height > 0 ? room : null);
+    clearLit();
+    for (const layer of Object.values(layers)) layer.replaceChildren();
+    shown = { graph, store, placed, at: new Map(placed.boxes.map((b) => [b.key, b])), step: 0, allPointer: null };
+    shown.built = build(store, placed, layers);
+  }
+
   const disable = (off) => { for (const b of Object.values(buttons)) b.disabled = off; };
   return {
     render(graph, step) {
@@ -305,14 +321,12 @@ export function makeMemoryView(container, buttons) {
       }
       disable(false);
       const fresh = shown?.graph !== graph;
-      if (fresh) {
-        const store = replay(graph), placed = layout(store);
-        for (const layer of Object.values(layers)) layer.replaceChildren();
-        shown = { graph, store, placed, at: new Map(placed.boxes.map((b) => [b.key, b])), step: 0, allPointer: null };
-        shown.built = build(store, placed, layers);
-        view.style.height = `${Math.min(VIEW_MAX, placed.height + 2 * MARGIN)}px`;
-      }
       if (view.parentNode !== container) container.replaceChildren(view);
+      if (fresh) {
+        const store = replay(graph);
+        view.style.height = `${Math.min(VIEW_MAX, layout(store).height + 2 * MARGIN)}px`;
+        lay(graph, store);
+      }
       const newest = moveTo(step);
       if (fresh) fit();
       else if (newest.length) reveal(newest);
