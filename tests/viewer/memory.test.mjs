@@ -139,7 +139,15 @@ describe('the memory view fits its panel', () => {
       console.log(`memory view 30/60 after Fit: ${s.inside} of ${s.boxes} boxes in view, text ${s.textPx.toFixed(1)} px`);
       assert.equal(s.boxes, 60);
       assert.equal(s.inside, 60);
-    }));
+      // Framed again, its rows set again in columns, when its box changes size.
+      const columns = () => page.evaluate(() => new Set([...document.querySelectorAll('#memory .head rect')].map((r) => r.getAttribute('x'))).size);
+      assert.equal(await columns(), 2);
+      await page.setViewportSize({ width: 900, height: 850 });
+      await page.waitForFunction(() => document.querySelector('#memory svg').clientWidth < 400);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      assert.equal((await seen(page)).inside, 60, 'all in view in a narrower box');
+      assert.equal(await columns(), 1);
+    }, { viewport: { width: 1400, height: 850 } }));   // a page of its own, as it resizes it
 
   test('100 vertices, 300 records are drawn and framed; one more vertex or record gets a sentence instead', async () => {
     const query = session(100, false, triples(300, 100, 7));

@@ -243,9 +243,8 @@ export function makeMemoryView(container, buttons) {
   new ResizeObserver(() => {
     if (W === view.clientWidth && Hv === view.clientHeight) return;
     if (shown && !touched) {
-      const { graph, store, step } = shown;
-      lay(graph, store);
-      moveTo(step);
+      const { graph, store, step } = shown, placed = placeIn(store);
+      if (placed.columns !== shown.placed.columns) { lay(graph, store, placed); moveTo(step); }
       fit();
     } else { W = view.clientWidth; Hv = view.clientHeight; }
   }).observe(view);
@@ -300,9 +299,11 @@ export function makeMemoryView(container, buttons) {
 
   // Lays out and builds the view of graph's store, with its rows in as
   // many columns as show them largest in the view as it is now.
-  function lay(graph, store) {
+  function placeIn(store) {
     const room = { width: view.clientWidth - 2 * MARGIN, height: view.clientHeight - 2 * MARGIN, maxScale: MAX_FIT };
-    const placed = layout(store, room.width > 0 && room.height > 0 ? room : null);
+    return layout(store, room.width > 0 && room.height > 0 ? room : null);
+  }
+  function lay(graph, store, placed = placeIn(store)) {
     clearLit();
     for (const layer of Object.values(layers)) layer.replaceChildren();
     shown = { graph, store, placed, at: new Map(placed.boxes.map((b) => [b.key, b])), step: 0, allPointer: null };
