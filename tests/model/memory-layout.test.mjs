@@ -8,7 +8,7 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
-import { layout, pointers, allEdgesPointer, keyOf, H, PITCH } from '../../viewer/src/model/memory-layout.js';
+import { layout, pointers, allEdgesPointer, keyOf, H, PITCH, STRIP, HEAD_W } from '../../viewer/src/model/memory-layout.js';
 import { fitTransform, revealTransform } from '../../viewer/src/model/frame.js';
 
 const storeOf = (query, step) => { const graph = parseQuery(query); return replay(graph, step ?? graph.records.length); };
@@ -53,18 +53,36 @@ describe('memory layout', () => {
       for (const view of [null, VIEW]) checkPlaces(store, layout(store, view));
     });
 
-    test(`${name}: the pointers are the store's links, each held from the step both its ends are`, () => {
-      const store = storeOf(query), placed = layout(store), ptrs = pointers(store, placed);
-      const count = (kind) => ptrs.filter((p) => p.kind === kind).length;
-      assert.equal(count('next-all'), Math.max(0, store.allEdges.length - 1));
-      assert.equal(count('next-adj'), store.chains.reduce((n, c) => n + Math.max(0, c.length - 1), 0));
-      assert.equal(count('head'), store.chains.filter((c) => c.length).length);
-      for (const p of ptrs) {
-        assert.equal(p.since, Math.max(p.to.record.i, p.from?.record.i ?? 0));
-        if (p.kind === 'next-all') assert.equal(p.to.record.i, p.from.record.i - 1);
-        if (p.kind === 'next-adj') assert.ok(p.from.chain === p.chain && p.to.chain === p.chain);
+    test(`${name}: the pointers are the store's links, from their fields to their boxes, each held from the step both its ends are`, () => {
+      const store = storeOf(query);
+      for (const placed of [layout(store), layout(store, VIEW)]) {
+        const ptrs = pointers(store, placed);
+        const newest = store.allEdges.length ? allEdgesPointer(placed, placed.boxes.find((b) => b.key === String(store.step))) : null;
+        const count = (kind) => ptrs.filter((p) => p.kind === kind).length;
+        assert.equal(count('next-all'), Math.max(0, store.allEdges.length - 1));
+        assert.equal(count('next-adj'), store.chains.reduce((n, c) => n + Math.max(0, c.length - 1), 0));
+        assert.equal(count('head'), store.chains.filter((c) => c.length).length);
+        // Where each arrow starts and ends: a nextAll arrow leaves its box's left
+        // field, a nextAdj arrow its right field and a head's arrow the head's
+        // field; each ends on the edge of the box it points at.
+        const ends = (d) => { const n = d.match(/-?[\d.]+/g).map(Number); return [n.slice(0, 2), n.slice(-2)]; };
+        const within = (v, lo, hi) => v >= lo - 1e-9 && v <= hi + 1e-9;
+        for (const p of newest ? [...ptrs, newest] : ptrs) {
+          const [[x1, y1], [x2, y2]] = ends(p.d), { to } = p;
+          const fieldX = p.kind === 'next-all' ? p.from.x : p.kind === 'next-adj' ? p.from.x + p.from.w - STRIP : p.head.x + HEAD_W - STRIP;
+          const top = (p.from || p.head).y;
+          assert.ok(within(x1, fieldX, fieldX + STRIP) && within(y1, top, top + H), `${p.kind} from its field: ${p.d}`);
+          const onEdge = (within(x2, to.x, to.x + to.w) && (Math.abs(y2 - to.y) < 1e-9 || Math.abs(y2 - to.y - H) < 1e-9)) ||
+                         (within(y2, to.y, to.y + H) && (Math.abs(x2 - to.x) < 1e-9 || Math.abs(x2 - to.x - to.w) < 1e-9));
+          assert.ok(onEdge, `${p.kind} to the edge of ${to.key}: ${p.d}`);
+        }
+        for (const p of ptrs) {
+          assert.equal(p.since, Math.max(p.to.record.i, p.from?.record.i ?? 0));
+          if (p.kind === 'next-all') assert.equal(p.to.record.i, p.from.record.i - 1);
+          if (p.kind === 'next-adj') assert.ok(p.from.chain === p.chain && p.to.chain === p.chain);
+        }
+        if (newest) assert.equal(newest.to.record.i, store.step);
       }
-      if (store.allEdges.length) assert.equal(allEdgesPointer(placed, placed.boxes.find((b) => b.key === String(store.step))).to.record.i, store.step);
     });
   }
 
