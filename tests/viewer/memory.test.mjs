@@ -9,18 +9,10 @@
 // playwright-core is missing.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { prerequisites, usePages, SKIP } from './browser.mjs';
-import { PROGRAM, run, blocks } from '../model/native.mjs';
+import { prerequisitesOrSkip, usePages, setStep } from './browser.mjs';
+import { run, blocks } from '../model/native.mjs';
 
-if (!PROGRAM) {
-  console.log('SKIP: EWG_PROGRAM is not set; point it at the edge-weighted-graph program to make sessions with');
-  process.exit(SKIP);
-}
-const env = await prerequisites();
-if (env.skip) {
-  console.log(`SKIP: ${env.skip}`);
-  process.exit(SKIP);
-}
+const env = await prerequisitesOrSkip('to make sessions with');
 const withPage = usePages(env, { width: 1400, height: 850 });
 
 // The link the program prints last for a session (triples oldest first).
@@ -55,14 +47,6 @@ const seen = (page) => page.evaluate(() => {
            newest: [...document.querySelectorAll('#memory [data-box].newest')].map((b) => ({ key: b.dataset.key, inside: inside(b.getBoundingClientRect()) })) };
 });
 const scale = (page) => page.evaluate(() => document.querySelector('#memory .picture').getScreenCTM().a);
-
-async function setStep(page, k) {
-  await page.evaluate((k) => {
-    const slider = document.getElementById('step');
-    slider.value = k;
-    slider.dispatchEvent(new Event('input', { bubbles: true }));
-  }, k);
-}
 
 describe('what the memory view holds', () => {
   const count = (page) => page.evaluate(() => {

@@ -1,29 +1,21 @@
 // Browser tests of the viewer's store panel: the listings, each record's
-// fate, the step control and the input download (the memory view: memory.test.mjs), as the
-// page shows them, checked against the page's model (which tests/model
-// checks against the program). Run:
+// fate, the step control and the input download, as the page shows them,
+// checked against the page's model (which tests/model checks against the
+// program). The memory view has memory.test.mjs. Run:
 //   EWG_PROGRAM=build/edge-weighted-graph node tests/viewer/store.test.mjs
 // Exits 77 (skipped) when EWG_PROGRAM is unset or Chromium or
 // playwright-core is missing.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { prerequisites, usePages, SKIP } from './browser.mjs';
-import { PROGRAM, transcriptRuns, sessionRuns, text, listings } from '../model/native.mjs';
+import { prerequisitesOrSkip, usePages, setStep } from './browser.mjs';
+import { transcriptRuns, sessionRuns, text, listings } from '../model/native.mjs';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
 import { fateText } from '../../viewer/src/model/records.js';
 import { programInput } from '../../viewer/src/model/program-input.js';
 
-if (!PROGRAM) {
-  console.log('SKIP: EWG_PROGRAM is not set; point it at the edge-weighted-graph program to compare the page with');
-  process.exit(SKIP);
-}
-const env = await prerequisites();
-if (env.skip) {
-  console.log(`SKIP: ${env.skip}`);
-  process.exit(SKIP);
-}
+const env = await prerequisitesOrSkip('to compare the page with');
 const withPage = usePages(env, { width: 1200, height: 900 });
 
 // The listings and every record's fate, as the page shows them.
@@ -43,14 +35,6 @@ function assertShowsModel(shown, graph, step, where) {
     assert.ok(Number(i) <= step, `${where}: record ${i} drawn`);
     assert.equal(state, store.fates[i - 1].state, `${where}: drawn state of ${i}`);
   }
-}
-
-async function setStep(page, k) {
-  await page.evaluate((k) => {
-    const slider = document.getElementById('step');
-    slider.value = k;
-    slider.dispatchEvent(new Event('input', { bubbles: true }));
-  }, k);
 }
 
 describe('the store panel shows the model\'s store', () => {
