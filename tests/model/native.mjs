@@ -24,7 +24,7 @@ const LIMIT_KB = 400000;
 // program is sanitized.
 export function run(input) {
   const args = SANITIZED ? ['-c', 'exec "$0"', PROGRAM] : ['-c', `ulimit -v ${LIMIT_KB} && exec "$0"`, PROGRAM];
-  const r = spawnSync('sh', args, { input, encoding: 'utf8', timeout: 10000, maxBuffer: 64 << 20 });
+  const r = spawnSync('sh', args, { input, encoding: 'utf8', timeout: 10000, maxBuffer: 1 << 28 });   // long sessions print megabytes
   assert.equal(r.status, 0, `the program failed on:\n${input}\n${r.stderr}`);
   return r.stdout;
 }

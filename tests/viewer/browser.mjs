@@ -43,6 +43,31 @@ export async function prerequisites() {
   }
 }
 
+// What a test file needs before it starts: Chromium and playwright-core,
+// and, when programFor says what for, the program (EWG_PROGRAM). Without
+// them the file exits 77 (skipped), saying why. Returns prerequisites().
+export async function prerequisitesOrSkip(programFor = null) {
+  if (programFor && !process.env.EWG_PROGRAM) {
+    console.log(`SKIP: EWG_PROGRAM is not set; point it at the edge-weighted-graph program ${programFor}`);
+    process.exit(SKIP);
+  }
+  const env = await prerequisites();
+  if (env.skip) {
+    console.log(`SKIP: ${env.skip}`);
+    process.exit(SKIP);
+  }
+  return env;
+}
+
+// Shows step k of the page's graph, as moving the step slider there does.
+export async function setStep(page, k) {
+  await page.evaluate((k) => {
+    const slider = document.getElementById('step');
+    slider.value = k;
+    slider.dispatchEvent(new Event('input', { bubbles: true }));
+  }, k);
+}
+
 export function launch(chromium, executablePath) {
   // Playwright gives each launch a fresh temporary profile and adds
   // --no-sandbox itself when it runs as root.

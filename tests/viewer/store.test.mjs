@@ -1,30 +1,22 @@
 // Browser tests of the viewer's store panel: the listings, each record's
-// fate, the step control, the memory view and the input download, as the
-// page shows them, checked against the page's model (which tests/model
-// checks against the program). Run:
+// fate, the step control and the input download, as the page shows them,
+// checked against the page's model (which tests/model checks against the
+// program). The memory view has memory.test.mjs. Run:
 //   EWG_PROGRAM=build/edge-weighted-graph node tests/viewer/store.test.mjs
 // Exits 77 (skipped) when EWG_PROGRAM is unset or Chromium or
 // playwright-core is missing.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { prerequisites, usePages, SKIP } from './browser.mjs';
-import { PROGRAM, transcriptRuns, sessionRuns, text, listings } from '../model/native.mjs';
+import { prerequisitesOrSkip, usePages, setStep } from './browser.mjs';
+import { transcriptRuns, sessionRuns, text, listings } from '../model/native.mjs';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
 import { fateText } from '../../viewer/src/model/records.js';
 import { programInput } from '../../viewer/src/model/program-input.js';
 import { stepStory, storyText } from '../../viewer/src/model/story.js';
 
-if (!PROGRAM) {
-  console.log('SKIP: EWG_PROGRAM is not set; point it at the edge-weighted-graph program to compare the page with');
-  process.exit(SKIP);
-}
-const env = await prerequisites();
-if (env.skip) {
-  console.log(`SKIP: ${env.skip}`);
-  process.exit(SKIP);
-}
+const env = await prerequisitesOrSkip('to compare the page with');
 const withPage = usePages(env, { width: 1200, height: 900 });
 
 // The listings, every record's fate, the step's story and the records
@@ -50,14 +42,6 @@ function assertShowsModel(shown, graph, step, where) {
     assert.ok(Number(i) <= step, `${where}: record ${i} drawn`);
     assert.equal(state, store.fates[i - 1].state, `${where}: drawn state of ${i}`);
   }
-}
-
-async function setStep(page, k) {
-  await page.evaluate((k) => {
-    const slider = document.getElementById('step');
-    slider.value = k;
-    slider.dispatchEvent(new Event('input', { bubbles: true }));
-  }, k);
 }
 
 describe('the store panel shows the model\'s store', () => {
@@ -115,60 +99,6 @@ describe('the store panel shows the model\'s store', () => {
       queries.forEach((q, n) => { const graph = parseQuery(q); assertShowsModel(shown[n], graph, graph.records.length, q); });
     });
   });
-});
-
-describe('memory view', () => {
-  const count = (page) => page.evaluate(() => {
-    const n = (sel) => document.querySelectorAll(`#memory ${sel}`).length;
-    return { heads: n('[data-head]'), boxes: n('[data-box]'), seconds: n('[data-box][data-second]'),
-             nextAll: n('[data-next-all]'), nextAdj: n('[data-next-adj]'), headPointers: n('[data-head-pointer]') };
-  });
-  const cases = [
-    ['one undirected edge', '?u&w&graph=3,0,1,5', { heads: 3, boxes: 2, seconds: 1, nextAll: 0, nextAdj: 0, headPointers: 3 }],
-    ['a path of two', '?u&w&graph=3,1,2,7,0,1,5', { heads: 3, boxes: 4, seconds: 2, nextAll: 1, nextAdj: 1, headPointers: 4 }],
-    ['a self-loop: its second record is freed', '?u&w&graph=3,1,1,2', { heads: 3, boxes: 1, seconds: 0, nextAll: 0, nextAdj: 0, headPointers: 2 }],
-    ['a refused record stays on the all-edges chain', '?u&w&graph=3,1,0,9,0,1,5', { heads: 3, boxes: 3, seconds: 1, nextAll: 1, nextAdj: 0, headPointers: 3 }],
-    ['directed, one refused', '?d&w&graph=3,0,2,1,0,1,5,0,1,9', { heads: 3, boxes: 3, seconds: 0, nextAll: 2, nextAdj: 1, headPointers: 2 }],
-    ['no vertices', '?u&w&graph=0,0,1,5', { heads: 0, boxes: 1, seconds: 0, nextAll: 0, nextAdj: 0, headPointers: 1 }],
-    ['no records', '?d&w&graph=3,', { heads: 3, boxes: 0, seconds: 0, nextAll: 0, nextAdj: 0, headPointers: 0 }],
-    ['30 vertices and 60 records', '?d&w&graph=30,' + Array.from({ length: 60 }, (_, i) => `${i % 30},${(i + 1 + (i >= 30)) % 30},${i}`).join(','),
-      { heads: 30, boxes: 60, seconds: 0, nextAll: 59, nextAdj: 30, headPointers: 31 }],
-  ];
-  for (const [name, query, expected] of cases) {
-    test(name, () => withPage(query, async (page) => assert.deepEqual(await count(page), expected)));
-  }
-
-  test('stepping back removes the newer records and their links', () =>
-    withPage('?u&w&graph=3,1,2,7,0,1,5', async (page) => {
-      await setStep(page, 1);
-      assert.deepEqual(await count(page), { heads: 3, boxes: 2, seconds: 1, nextAll: 0, nextAdj: 0, headPointers: 3 });
-    }));
-
-  test('too large a graph gets a sentence instead of the view and its key, and the listings still show', async () => {
-    for (const query of ['?u&w&graph=31,0,1,5', '?u&w&graph=5,' + Array(61).fill('0,1,5').join(',')]) {
-      await withPage(query, async (page) => {
-        assert.equal(await page.locator('#memory svg').count(), 0);
-        assert.match(await page.textContent('#memory'), /too large|up to 30 vertices and 60 records/);
-        assert.equal(await page.locator('#memory-key').isVisible(), false, 'no key to boxes that are not drawn');
-        assert.match((await readStore(page)).adjacency, /^0->\(0,1:5\)/);
-      });
-    }
-  });
-
-  test('hovering a listing entry or a box highlights the same record everywhere', () =>
-    withPage('?u&w&graph=3,1,2,7,0,1,5', async (page) => {
-      const lit = () => page.evaluate(() => [...document.querySelectorAll('.incident')].map((e) =>
-        `${e.closest('#memory') ? 'memory' : e.closest('#drawing') ? 'drawing' : e.closest('#adjacency') ? 'adjacency' : 'other'}:${e.dataset.record}`).sort());
-      await page.hover('#all-edges [data-record="2"]');
-      const fromListing = await lit();
-      assert.ok(fromListing.every((s) => s.endsWith(':2')), fromListing.join(' '));
-      for (const where of ['memory', 'drawing', 'adjacency']) assert.ok(fromListing.includes(`${where}:2`), `${where} lit`);
-      const heads = await page.evaluate(() => [...document.querySelectorAll('#memory .head.incident')].map((h) => h.dataset.head ?? 'all'));
-      assert.deepEqual(heads.sort(), ['2', 'all'], 'the heads that point at #2 (its second record heads vertex 2)');
-      await page.hover('#memory [data-box][data-record="1"]:not([data-second])');
-      const fromBox = await lit();
-      assert.ok(fromBox.every((s) => s.endsWith(':1')) && fromBox.includes('adjacency:1') && fromBox.includes('drawing:1'), fromBox.join(' '));
-    }));
 });
 
 describe('download as program input', () => {

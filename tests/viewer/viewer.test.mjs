@@ -7,14 +7,10 @@ import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { prerequisites, usePages, viewerUrl, SKIP } from './browser.mjs';
+import { prerequisitesOrSkip, usePages, viewerUrl } from './browser.mjs';
 import { PROGRAM, run, blocks } from '../model/native.mjs';
 
-const env = await prerequisites();
-if (env.skip) {
-  console.log(`SKIP: ${env.skip}`);
-  process.exit(SKIP);
-}
+const env = await prerequisitesOrSkip();
 
 const withPage = usePages(env, { width: 1000, height: 800 });
 

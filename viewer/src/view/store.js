@@ -3,7 +3,7 @@
 // that picks the step, and the story of the record added at it. main.js
 // fills it after every render.
 import { renderListings } from './listings.js';
-import { renderMemory } from './memory.js';
+import { makeMemoryView } from './memory.js';
 import { setSteps, wireSteps } from './steps.js';
 import { renderProgramInput } from './program-input.js';
 import { renderStory } from './story.js';
@@ -12,9 +12,12 @@ import { $ } from './dom.js';
 
 const controls = () => ({ slider: $('step'), back: $('step-back'), forward: $('step-forward'), label: $('step-label') });
 
+let memory = null;   // the memory view, made once
+
 // Wires the step control once; go(step) is called when the user picks a step.
 export function wireStore(go) {
   wireSteps(controls(), go);
+  memory = makeMemoryView($('memory'), { fit: $('memory-fit'), zoomIn: $('memory-zoom-in'), zoomOut: $('memory-zoom-out') });
 }
 
 // Fills the panel with store, the replay of graph up to step; fresh says
@@ -23,13 +26,14 @@ export function wireStore(go) {
 export function renderStore(graph, step, store, fresh) {
   $('store').hidden = !graph;
   if (!graph) {
-    for (const id of ['step-story', 'adjacency', 'all-edges', 'memory']) $(id).replaceChildren();
+    for (const id of ['step-story', 'adjacency', 'all-edges']) $(id).replaceChildren();
+    memory.render(null);
     return;
   }
   if (fresh) setSteps(controls(), graph.records.length, step);
   renderStory(store, $('step-story'));
   renderListings(store, $('adjacency'), $('all-edges'));
   for (const id of ['adjacency', 'all-edges']) markNewest($(id), step);
-  $('memory-key').hidden = !renderMemory(store, graph.records.length, $('memory'));
+  $('memory-key').hidden = !memory.render(graph, step);
   renderProgramInput(graph, step, $('export-input'), $('export-input-note'));
 }
