@@ -2,7 +2,8 @@
 # Checks that the committed viewer/index.html is what viewer/build.mjs makes
 # from the sources today. Exit codes: 0 current, 1 stale (rebuild with
 # "npm ci --prefix viewer && node viewer/build.mjs"), 77 skipped (no node or
-# npm, or the build tools could not be installed).
+# npm, or the build tools could not be installed; in CI, CI=true, a failed
+# install fails instead).
 viewer=$(cd "$(dirname "$0")/../../viewer" && pwd)
 
 for tool in node npm; do
@@ -13,6 +14,10 @@ for tool in node npm; do
 done
 if [ ! -d "$viewer/node_modules/esbuild" ] || [ ! -d "$viewer/node_modules/d3-force" ]; then
     if ! npm ci --prefix "$viewer" --no-audit --no-fund >&2; then
+        if [ "$CI" = true ]; then
+            echo "FAIL: 'npm ci --prefix $viewer' failed (CI=true, so this is not skipped)" >&2
+            exit 1
+        fi
         echo "SKIP: 'npm ci --prefix $viewer' failed, so esbuild and d3 are missing" >&2
         exit 77
     fi
