@@ -103,8 +103,10 @@ export function makeEntryNote(note, box) {
       note.textContent = text;
       entry.setAttribute('aria-describedby', note.id);
       note.hidden = false;
-      const e = entry.getBoundingClientRect(), b = box.getBoundingClientRect();
-      note.style.top = `${e.bottom - b.top + box.scrollTop + 4}px`;
+      // Under the element, or over it where there is no room under it on the screen.
+      const e = entry.getBoundingClientRect(), b = box.getBoundingClientRect(), h = note.offsetHeight;
+      const under = e.bottom + 4 + h <= Math.min(innerHeight, b.bottom) || e.top - 4 - h < Math.max(0, b.top);
+      note.style.top = `${(under ? e.bottom + 4 : e.top - 4 - h) - b.top + box.scrollTop}px`;
       note.style.left = `${Math.max(0, Math.min(e.left - b.left, box.clientWidth - note.offsetWidth)) + box.scrollLeft}px`;
     },
     hide() { note.hidden = true; },
