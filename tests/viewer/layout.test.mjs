@@ -145,6 +145,29 @@ describe('keyboard', { concurrency: 2 }, () => {
       assert.deepEqual(stops.filter((s) => s === 'drawing' || s.startsWith('vertex')), ['drawing']);
     }));
 
+  test('zoomed in, the arrow keys bring the vertex they go to into view', () =>
+    withPage(TWELVE, async (page) => {
+      await settled(page);
+      const inView = (v) => page.evaluate((v) => {
+        const c = document.querySelector(`[data-vertex="${v}"] circle`).getBoundingClientRect();
+        const box = document.getElementById('canvas').getBoundingClientRect();
+        return c.left >= box.left && c.right <= box.right && c.top >= box.top && c.bottom <= box.bottom;
+      }, v);
+      await page.focus('#drawing');
+      for (let i = 0; i < 10; i++) await page.keyboard.press('+');
+      const out = [];
+      for (let v = 0; v < 12; v++) if (!await inView(v)) out.push(v);
+      assert.ok(out.length >= 6, `zoomed in, vertices ${out} are out of view`);
+      const visited = [];
+      for (const key of ['Home', 'End', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'ArrowDown']) {
+        await page.keyboard.press(key);
+        const v = await page.evaluate(() => document.activeElement.dataset.vertex);
+        visited.push(v);
+        assert.ok(await inView(v), `after ${key}, vertex ${v} is out of view`);
+      }
+      assert.ok(visited.some((v) => out.includes(Number(v))), `went to ${visited}, none of them out of view before`);
+    }));
+
   test('a listing entry is reached by keyboard and read out with what became of its record', () =>
     withPage(EXAMPLE, async (page, context) => {
       const cdp = await context.newCDPSession(page);

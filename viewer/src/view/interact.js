@@ -61,6 +61,14 @@ export function makeZoom(svgEl, viewport, hooks) {
       touched = false;
     },
     zoomBy(factor) { sel.call(behaviour.scaleBy, factor); },
+    // Pans, at the same scale, so that the point p (layout coordinates) is
+    // in the middle when it is outside the visible area, or near its edges.
+    reveal(p) {
+      const x = drawn.applyX(p.x), y = drawn.applyY(p.y);
+      if (x >= MARGIN && y >= MARGIN && x <= W - MARGIN && y <= H - MARGIN) return;
+      sel.call(behaviour.translateTo, p.x, p.y);
+      touched = true;
+    },
     transform: () => drawn,
   };
 }

@@ -209,7 +209,7 @@ const tooltip = makeTooltip(drawing, $('tip'), textOf);
 // ---- keyboard and touch ------------------------------------------------
 
 // The drawing and each listing are one Tab stop; arrows move inside them.
-makeVertexFocus(drawing, () => shown?.layout.nodes);
+makeVertexFocus(drawing, () => shown?.layout.nodes, (p) => zoomer.reveal(p));
 const entryNote = makeEntryNote($('entry-note'), $('side'));
 for (const id of ['adjacency', 'all-edges']) makeEntryFocus($(id), entryNote);
 wireTaps({

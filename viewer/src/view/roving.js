@@ -17,9 +17,10 @@ function focusItem(el) {
 // The drawing: arrow keys go to the nearest vertex that way (from the <svg>
 // itself, to the vertex last visited, or vertex 0), Home and End to the
 // first and last vertex. at() gives the vertices' positions, indexed by
-// vertex (null while nothing is drawn). Shift with an arrow is left to
-// moving the vertex (interact.js).
-export function makeVertexFocus(svgEl, at) {
+// vertex (null while nothing is drawn); reveal(p) brings the position p of
+// the vertex gone to into view. Shift with an arrow is left to moving the
+// vertex (interact.js).
+export function makeVertexFocus(svgEl, at, reveal) {
   let last = 0;
   const vertex = (v) => svgEl.querySelector(`[data-vertex="${v}"]`);
   svgEl.addEventListener('focusin', (ev) => {
@@ -37,7 +38,9 @@ export function makeVertexFocus(svgEl, at) {
     else if (!g) to = last < points.length ? last : 0;
     else to = nearestToward(points, Number(g.dataset.vertex), ...ARROWS[ev.key]);
     ev.preventDefault();
-    if (to >= 0) focusItem(vertex(to));
+    if (to < 0) return;
+    reveal(points[to]);
+    focusItem(vertex(to));
   });
 }
 
