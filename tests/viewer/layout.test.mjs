@@ -75,6 +75,19 @@ describe('every width', { concurrency: 4 }, () => {
         const end = await stepsAtEnd(page);
         assert.ok(end.scrolled, 'the side panel or the page has something to scroll');
         assert.ok(end.visible && end.hit === 'step', `the step slider is not in view after scrolling: ${JSON.stringify(end)}`);
+        // From the end, the keyboard goes back up to a listing's first entry: it is shown, not under the steps.
+        await page.evaluate(() => {
+          const side = document.getElementById('side');
+          side.scrollTop = side.scrollHeight;
+          scrollTo(0, document.documentElement.scrollHeight);
+        });
+        await page.focus('#adjacency');
+        await page.keyboard.press('Home');
+        const seen = await page.evaluate(() => {
+          const a = document.activeElement, r = a.getBoundingClientRect();
+          return a.classList.contains('entry') && document.elementFromPoint(r.left + 2, (r.top + r.bottom) / 2) === a;
+        });
+        assert.ok(seen, 'the first entry, focused, is in view');
       }, { viewport: { width, height } }));
   }
 
