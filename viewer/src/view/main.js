@@ -30,7 +30,8 @@ import { renderSummary, renderUndrawable } from './summary.js';
 import { renderStore, wireStore } from './store.js';
 import { say, quiet } from './message.js';
 import { wireLinkBox } from './link-box.js';
-import { makeVertexFocus, makeEntryFocus, makeEntryNote } from './roving.js';
+import { makeVertexFocus, makeEntryFocus } from './roving.js';
+import { makeEntryNote } from './entry-note.js';
 import { wireTaps } from './touch.js';
 import { $ } from './dom.js';
 

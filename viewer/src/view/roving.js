@@ -48,9 +48,8 @@ export function makeVertexFocus(svgEl, at, reveal) {
 // order), Home and End to the first and the last. Left and Right are left
 // to the step control, so a reader can step while in a listing; when a step
 // redraws the listing, the focus goes to the same record's new entry (or to
-// the listing, if the record is gone). The focused entry is described
-// (aria-describedby) by note, which shows what became of the record (its
-// title) beside it.
+// the listing, if the record is gone). The focused entry is shown and
+// described by note (entry-note.js).
 export function makeEntryFocus(listing, note) {
   const entries = () => listing.querySelectorAll('.entry');
   let focused = null;   // the entry with the focus, or null
@@ -88,30 +87,4 @@ export function makeEntryFocus(listing, note) {
     if (ev.relatedTarget) focused = null;   // not when the entry is taken out of the page
     note.hide();
   });
-}
-
-// The note under a listing entry (one for the page; also under a memory box
-// or an undrawable record tapped): its text is the element's title, and the
-// element points at it with aria-describedby, so a screen reader reads what
-// became of the record. It is placed inside box (the positioned panel that
-// holds them), scrolling with it.
-export function makeEntryNote(note, box) {
-  let current = null;
-  return {
-    show(entry) {
-      if (current && current !== entry) current.removeAttribute('aria-describedby');
-      current = entry;
-      const text = entry.title || entry.querySelector('title')?.textContent || '';
-      if (!text) { note.hidden = true; return; }
-      note.textContent = text;
-      entry.setAttribute('aria-describedby', note.id);
-      note.hidden = false;
-      // Under the element, or over it where there is no room under it on the screen.
-      const e = entry.getBoundingClientRect(), b = box.getBoundingClientRect(), h = note.offsetHeight;
-      const under = e.bottom + 4 + h <= Math.min(innerHeight, b.bottom) || e.top - 4 - h < Math.max(0, b.top);
-      note.style.top = `${(under ? e.bottom + 4 : e.top - 4 - h) - b.top + box.scrollTop}px`;
-      note.style.left = `${Math.max(0, Math.min(e.left - b.left, box.clientWidth - note.offsetWidth)) + box.scrollLeft}px`;
-    },
-    hide() { note.hidden = true; },
-  };
 }
