@@ -58,14 +58,14 @@ const stepsAtEnd = (page) => page.evaluate(() => {
 });
 
 describe('every width', { concurrency: 4 }, () => {
-  for (const [width, height] of [[360, 740], [390, 844], [740, 900], [1400, 850]]) {
+  for (const [width, height] of [[360, 740], [390, 844], [740, 900], [1400, 850], [1280, 500]]) {
     test(`${width}x${height}: every part reached, nothing sideways, the step controls pinned`, () =>
       withPage(TWELVE, async (page) => {
         await settled(page);
         const { parts: p, pageWidth, windowWidth } = await parts(page);
         assert.ok(pageWidth <= windowWidth, `the page is ${pageWidth} px wide in a ${windowWidth} px window`);
         for (const id of PARTS) assert.ok(p[id].reached, `${id} cannot be reached`);
-        if (width < 900) {
+        if (width < 900 || height < 560) {   // stacked
           assert.ok(p.canvas.height >= 300, `the drawing is ${p.canvas.height} px tall`);
           const order = PARTS.map((id) => p[id].top);
           assert.deepEqual(order, [...order].sort((a, b) => a - b), `stacked in order ${PARTS}`);
@@ -88,6 +88,20 @@ describe('every width', { concurrency: 4 }, () => {
           return a.classList.contains('entry') && document.elementFromPoint(r.left + 2, (r.top + r.bottom) / 2) === a;
         });
         assert.ok(seen, 'the first entry, focused, is in view');
+        // The console's region, once shown: under the drawing beside the side panel, or after the side panel.
+        const at = await page.evaluate(() => {
+          const region = document.getElementById('console-region');
+          region.append(Object.assign(document.createElement('div'), { style: 'height: 150rem' }));
+          region.hidden = false;
+          const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+          return { region: box('console-region'), canvas: box('canvas'), side: box('side'), last: box('export-input') };
+        });
+        if (width < 900 || height < 560) assert.ok(at.region.top > at.last.bottom, 'the console comes after the side panel');
+        else {
+          assert.ok(at.region.top > at.canvas.bottom && at.region.right <= at.side.left && at.region.bottom <= height,
+                    `the console lies under the drawing: ${JSON.stringify(at)}`);
+          assert.ok(at.canvas.height >= 150, `the drawing keeps ${at.canvas.height} px beside the console`);
+        }
       }, { viewport: { width, height } }));
   }
 
