@@ -75,8 +75,10 @@ describe('every width', { concurrency: 4 }, () => {
         const end = await stepsAtEnd(page);
         assert.ok(end.scrolled, 'the side panel or the page has something to scroll');
         assert.ok(end.visible && end.hit === 'step', `the step slider is not in view after scrolling: ${JSON.stringify(end)}`);
-        // From the end, the keyboard goes back up to a listing's first entry: it is shown, not under the steps.
+        // From the end, the keyboard goes back up to a listing's first entry: it is shown, not under
+        // the steps, even when they have grown (a long label, lines of it on a phone).
         await page.evaluate(() => {
+          document.getElementById('step-label').textContent = 'what the step did, at length: '.repeat(6);
           const side = document.getElementById('side');
           side.scrollTop = side.scrollHeight;
           scrollTo(0, document.documentElement.scrollHeight);

@@ -33,6 +33,7 @@ import { wireLinkBox } from './link-box.js';
 import { makeVertexFocus, makeEntryFocus } from './roving.js';
 import { makeEntryNote } from './entry-note.js';
 import { wireTaps } from './touch.js';
+import { keepPinnedHeight } from './pinned.js';
 import { $ } from './dom.js';
 
 const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest
@@ -213,6 +214,7 @@ const tooltip = makeTooltip(drawing, $('tip'), textOf);
 makeVertexFocus(drawing, () => shown?.layout.nodes, (p) => zoomer.reveal(p));
 const entryNote = makeEntryNote($('entry-note'), $('side'));
 for (const id of ['adjacency', 'all-edges']) makeEntryFocus($(id), entryNote);
+keepPinnedHeight($('steps'));
 wireTaps({
   mark: (el) => highlighter.mark(el),
   clear: () => highlighter.clear(),
