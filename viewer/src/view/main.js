@@ -34,6 +34,10 @@ import { renderLegend } from './legend.js';
 import { markNewest } from './newest.js';
 import { say, quiet } from './message.js';
 import { wireLinkBox } from './link-box.js';
+import { makeVertexFocus, makeEntryFocus } from './roving.js';
+import { makeEntryNote } from './entry-note.js';
+import { wireTaps } from './touch.js';
+import { keepPinnedHeight } from './pinned.js';
 import { $ } from './dom.js';
 
 const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest
@@ -214,7 +218,23 @@ function textOf(el) {
   const r = shown.records.get(el.dataset.record);
   return r ? describe(r, shown.graph.directed) : '';
 }
-makeTooltip(drawing, $('tip'), textOf);
+const tooltip = makeTooltip(drawing, $('tip'), textOf);
+
+// ---- keyboard and touch ------------------------------------------------
+
+// The drawing and each listing are one Tab stop; arrows move inside them.
+makeVertexFocus(drawing, () => shown?.layout.nodes, (p) => zoomer.reveal(p));
+const entryNote = makeEntryNote($('entry-note'), $('side'));
+for (const id of ['adjacency', 'all-edges']) makeEntryFocus($(id), entryNote);
+keepPinnedHeight($('steps'));
+wireTaps({
+  mark: (el) => highlighter.mark(el),
+  clear: () => highlighter.clear(),
+  show(el, x, y) {
+    if (drawing.contains(el)) { entryNote.hide(); tooltip.show(el, x, y); } else { tooltip.hide(); entryNote.show(el); }
+  },
+  hide() { tooltip.hide(); entryNote.hide(); },
+});
 
 // ---- tools -------------------------------------------------------------
 
