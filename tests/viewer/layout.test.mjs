@@ -119,7 +119,7 @@ describe('every width', { concurrency: 4 }, () => {
 });
 
 describe('touch', () => {
-  const incident = (page) => page.evaluate(() => [...new Set([...document.querySelectorAll('.incident')]
+  const incident = (page) => page.evaluate(() => [...new Set([...document.querySelectorAll('[data-record].incident, [data-vertex].incident')]
     .map((e) => e.dataset.record ?? `v${e.dataset.vertex}`))].sort());
   const middle = (page, selector) => page.locator(selector).first().evaluate((e) => {
     const r = e.getBoundingClientRect();
