@@ -48,9 +48,10 @@ export function drawView(layers, view, at, quick = false, previous = null) {
       g.append(svg('circle', { r: R }), svg('text', {}, String(v)));
       vertices.push(g); vertexLayer.appendChild(g);
     }
-    // Arrowheads come from the style sheet (.directed .edge): one rule for all
-    // records restyles far faster than an attribute on each.
-    layers.edges.classList.toggle('directed', view.directed);
+    // Arrowheads come from the style sheet (.directed .edge, on #viewport, so
+    // also for the highlight's copies): one rule for all records restyles far
+    // faster than an attribute on each.
+    layers.edges.parentNode.classList.toggle('directed', view.directed);
     layers.edges.replaceChildren();
     layers.labels.replaceChildren();
     layers.vertices.replaceChildren(vertexLayer);

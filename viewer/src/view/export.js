@@ -11,8 +11,7 @@ const PNG_MAX_SIDE = 4096;
 // The drawing as a standalone SVG document (text). titleOf(el) gives the
 // full text of a record or vertex element, put in as its <title>.
 export function svgText(drawing, titleOf) {
-  const viewport = drawing.querySelector('#viewport');
-  const b = viewport.getBBox();
+  const b = drawnBox(drawing);
   const x = b.x - MARGIN, y = b.y - MARGIN, w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
   const copy = drawing.cloneNode(true);
   for (const a of ['id', 'class', 'role', 'aria-label', 'style']) copy.removeAttribute(a);
@@ -24,9 +23,11 @@ export function svgText(drawing, titleOf) {
   const view = copy.querySelector('#viewport');
   view.removeAttribute('transform');
   view.classList.remove('far');
+  copy.querySelector('#dim')?.remove();
+  copy.querySelector('#highlight')?.remove();
   const originals = drawing.querySelectorAll('[data-record],[data-vertex]');
   copy.querySelectorAll('[data-record],[data-vertex]').forEach((el, k) => {
-    el.classList.remove('incident', 'dimmed');
+    el.classList.remove('incident');
     el.removeAttribute('tabindex');
     const text = titleOf(originals[k]);
     if (text) el.prepend(svg('title', {}, text));
@@ -35,6 +36,18 @@ export function svgText(drawing, titleOf) {
   copy.prepend(svg('style', {}, themeCss(drawing) + drawingCss),
                svg('rect', { class: 'background', x: r1(x), y: r1(y), width: r1(w), height: r1(h) }));
   return new XMLSerializer().serializeToString(copy);
+}
+
+// The box around the records, labels and vertices, in layout coordinates.
+function drawnBox(drawing) {
+  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  for (const id of ['edges', 'labels', 'vertices']) {
+    const layer = drawing.querySelector(`#${id}`);
+    if (!layer.firstChild) continue;
+    const b = layer.getBBox();
+    x0 = Math.min(x0, b.x); y0 = Math.min(y0, b.y); x1 = Math.max(x1, b.x + b.width); y1 = Math.max(y1, b.y + b.height);
+  }
+  return x0 > x1 ? { x: 0, y: 0, width: 0, height: 0 } : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }
 
 // The values of the colour variables the drawing's style sheet uses, as shown now.

@@ -27,7 +27,30 @@ function line(parts) {
 }
 
 export function renderListings(store, adjacencyEl, allEdgesEl) {
-  adjacencyEl.replaceChildren(...store.chains.map((chain, k) =>
-    line([`${k}->`, ...chain.map((e) => entry(store, e.record, e.second))])));
-  allEdgesEl.replaceChildren(...store.allEdges.map((record) => line([entry(store, record, false)])));
+  lazily(adjacencyEl, store.chains.length, (k) =>
+    line([`${k}->`, ...store.chains[k].map((e) => entry(store, e.record, e.second))]));
+  lazily(allEdgesEl, store.allEdges.length, (k) => line([entry(store, store.allEdges[k], false)]));
+}
+
+// A long listing is made as it is read: its first lines at once, more each
+// time it is scrolled near its end. So showing a step, or highlighting a
+// record, costs the few hundred lines made, not the thousands a big graph has.
+const FIRST_LINES = 300, MORE_LINES = 300;
+const filling = new WeakMap();   // listing element -> function that adds lines
+
+function lazily(el, count, makeLine) {
+  let made = 0;
+  const more = (n) => {
+    const end = Math.min(count, made + n), lines = [];
+    for (; made < end; made++) lines.push(makeLine(made));
+    el.append(...lines);
+  };
+  el.replaceChildren();
+  more(FIRST_LINES);
+  if (!filling.has(el)) {
+    el.addEventListener('scroll', () => {
+      if (el.scrollTop + el.clientHeight > el.scrollHeight - el.clientHeight) filling.get(el)();
+    }, { passive: true });
+  }
+  filling.set(el, () => more(MORE_LINES));
 }
