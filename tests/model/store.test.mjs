@@ -1,7 +1,7 @@
 // The page's model against the native program, in plain node: reading each
 // link the program prints and replaying its records gives the program's own
 // listings, and every record's fate and reasons, at every step. Run:
-//   EWG_PROGRAM=build/edge-weighted-graph node --test tests/model/
+//   EWG_PROGRAM=build/edge-weighted-graph node --test tests/model/*.test.mjs
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { parseQuery } from '../../viewer/src/model/link.js';
