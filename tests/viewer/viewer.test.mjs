@@ -38,11 +38,11 @@ function read(page, samples = 40) {
         const q = p.getPointAtLength(len * i / samples);
         pts.push({ x: m.a * q.x + m.c * q.y + m.e - frame.left, y: m.b * q.x + m.d * q.y + m.f - frame.top });
       }
-      const lb = t.getBoundingClientRect();
+      const lb = t?.getBoundingClientRect();   // a label left out has no element
       const marker = (name) => { const m = getComputedStyle(p)[name]; return m === 'none' ? null : m.replace(/"/g, ''); };
       return { key: p.dataset.edge, record: p.dataset.record, state: p.dataset.state, cls: p.getAttribute('class'),
                markerEnd: marker('markerEnd'), markerStart: marker('markerStart'),
-               label: t.textContent, labelAt: centre(lb), labelBox: boxOf(lb), pts };
+               label: t ? t.textContent : null, labelAt: t && centre(lb), labelBox: t && boxOf(lb), pts };
     });
     const all = [...document.querySelectorAll('*')];
     return {
@@ -92,8 +92,9 @@ function assertGeometry(s, name) {
     const [a, b] = e.key.split(',');
     const A = at.get(a), B = at.get(b), first = e.pts[0], last = e.pts[e.pts.length - 1];
     assert.ok(A || B, `${name}: ${e.key} is drawn with both ends out of range`);
-    if (A) assert.ok(Math.abs(dist(first, A) - A.r) < 2, `${name}: ${e.key} does not start at the rim of ${a}`);
-    if (B) assert.ok(Math.abs(dist(last, B) - B.r) < 3, `${name}: ${e.key} does not end at the rim of ${b}`);
+    // (A record ends one layout unit, r / 14 on screen, short of its head's vertex.)
+    if (A) assert.ok(Math.abs(dist(first, A) - A.r) < 2 + A.r / 14, `${name}: ${e.key} does not start at the rim of ${a}`);
+    if (B) assert.ok(Math.abs(dist(last, B) - B.r) < 2 + B.r / 7, `${name}: ${e.key} does not end at the rim of ${b}`);
     if (!A || !B) {   // a stub: short, and leaving its vertex
       const V = A || B, far = A ? last : first;
       assert.ok(dist(far, V) > 2 * V.r && dist(far, V) < 8 * V.r, `${name}: stub ${e.key} has an odd length`);
@@ -109,7 +110,7 @@ function assertGeometry(s, name) {
   s.edges.forEach((e, i) => s.edges.slice(i + 1).forEach((f) => {
     const mid = (x) => x.pts[x.pts.length >> 1];
     assert.ok(dist(mid(e), mid(f)) > 12, `${name}: ${e.key} and ${f.key} are drawn on top of each other`);
-    assert.ok(dist(e.labelAt, f.labelAt) > 12, `${name}: labels of ${e.key} and ${f.key} overlap`);
+    if (e.labelAt && f.labelAt) assert.ok(dist(e.labelAt, f.labelAt) > 12, `${name}: labels of ${e.key} and ${f.key} overlap`);
   }));
 }
 
@@ -399,30 +400,44 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       await page.waitForTimeout(300);
       const heights = await page.evaluate(() => [...document.querySelectorAll('#labels text')]
         .map((t) => t.getBoundingClientRect().height).filter((h) => h > 0));
-      assert.ok(heights.length > 100, `${heights.length} labels shown`);
+      assert.ok(heights.length > 10, `${heights.length} labels shown`);
       assert.ok(Math.min(...heights) >= 14, `labels ${Math.min(...heights).toFixed(1)} px high`);
     });
   });
 
-  test('a dragged vertex stays where it is dropped, and its records follow it', () =>
-    withPage(SQUARE, async (page) => {
+  // 12 vertices, 17 records, as a student's session might type them.
+  const TWELVE = '?d&w&graph=12,' + ['0,1', '1,2', '2,3', '3,0', '0,4', '4,5', '5,6', '6,4', '2,7', '7,8', '8,9', '9,7',
+    '3,10', '10,11', '11,3', '1,1', '6,6'].map((p, i) => `${p},${i + 1}`).reverse().join(',');
+  test('a dragged vertex stays where it is dropped, the others stay put, and Re-layout settles them anew', () =>
+    withPage(TWELVE, async (page) => {
       const o = await origin(page);
       let s = await read(page);
-      const v = centreOf(s, '1');
+      // 40 px towards the middle of the drawing, so it stays in view.
+      const v = centreOf(s, '2'), u = { x: s.view.w / 2 - v.x, y: s.view.h / 2 - v.y }, l = Math.hypot(u.x, u.y);
+      const by = { x: 40 * u.x / l, y: 40 * u.y / l };
+      const before = s.vertices;
       await page.mouse.move(o.x + v.x, o.y + v.y);
       await page.mouse.down();
-      await page.mouse.move(o.x + v.x + 80, o.y + v.y + 50, { steps: 8 });
+      await page.mouse.move(o.x + v.x + by.x, o.y + v.y + by.y, { steps: 8 });
       await page.mouse.up();
       await settled(page);
-      await page.waitForTimeout(100);
       s = await read(page);
-      const w = centreOf(s, '1');
-      assert.ok(Math.abs(w.x - v.x - 80) < 1.5 && Math.abs(w.y - v.y - 50) < 1.5, `vertex 1 moved by the drag (${w.x - v.x}, ${w.y - v.y})`);
-      for (const e of s.edges.filter((x) => x.key.split(',').slice(0, 2).includes('1'))) {
-        const end = e.key.startsWith('1,') ? e.pts[0] : e.pts[e.pts.length - 1];
-        assert.ok(Math.abs(dist(end, w) - w.r) < 3, `${e.key} still ends at vertex 1`);
+      const w = centreOf(s, '2');
+      assert.ok(dist(w, { x: v.x + by.x, y: v.y + by.y }) < 1.5, `vertex 2 moved by the drag (${w.x - v.x}, ${w.y - v.y})`);
+      const moved = before.filter((x) => x.id !== '2').map((x) => dist(x, centreOf(s, x.id))).sort((a, b) => a - b);
+      const median = moved[moved.length >> 1];
+      console.log(`# drag: after a 40 px drag the other 11 vertices moved by a median of ${median.toFixed(1)} px, at most ${moved.at(-1).toFixed(1)} px`);
+      assert.ok(median <= 5, `the others moved by a median of ${median} px`);
+      for (const e of s.edges.filter((x) => x.key.split(',').slice(0, 2).includes('2'))) {
+        const end = e.key.startsWith('2,') ? e.pts[0] : e.pts[e.pts.length - 1];
+        assert.ok(Math.abs(dist(end, w) - w.r) < 3, `${e.key} still ends at vertex 2`);
       }
-      assertGeometry(s, 'after a drag');
+
+      await page.click('#relayout');
+      await settled(page);
+      s = await read(page);
+      assert.ok(dist(centreOf(s, '2'), w) > 5, 'Re-layout lets the dragged vertex go');
+      assertGeometry(s, 'after Re-layout');
     }));
 
   test('in a big graph whose first vertices have no records, the dragged vertex itself moves during the drag', () => {
@@ -476,9 +491,19 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
 
 describe('highlight and full text', { concurrency: PARALLEL }, () => {
   // The classes of the drawn records (paths and labels), by record number.
-  const classes = (page) => page.evaluate(() => [...document.querySelectorAll('#drawing [data-record]')]
-    .map((e) => `${e.dataset.record}:${e.tagName}:${['incident', 'dimmed'].filter((c) => e.classList.contains(c)).join('+')}`).sort());
-  const marks = (records, incident) => records.flatMap((i) => ['path', 'text'].map((t) => `${i}:${t}:${incident.includes(i) ? 'incident' : 'dimmed'}`)).sort();
+  // The marks on the drawn records (paths and labels), by record number,
+  // whether the drawing dims the rest, and how many copies lie above the veil.
+  const classes = (page) => page.evaluate(() => ({
+    marks: [...document.querySelectorAll('#drawing [data-record]')]
+      .map((e) => `${e.dataset.record}:${e.tagName}:${e.classList.contains('incident') ? 'incident' : ''}`).sort(),
+    dimming: document.getElementById('drawing').classList.contains('dimming'),
+    copies: document.querySelectorAll('#highlight > *').length,
+  }));
+  const marks = (records, incident) => ({
+    marks: records.flatMap((i) => ['path', 'text'].map((t) => `${i}:${t}:${incident.includes(i) ? 'incident' : ''}`)).sort(),
+    dimming: incident.length > 0,
+    copies: 2 * incident.length,
+  });
 
   test('hovering or focusing a vertex marks its records and dims the rest; leaving clears it', () =>
     withPage(SQUARE, async (page) => {
@@ -488,7 +513,7 @@ describe('highlight and full text', { concurrency: PARALLEL }, () => {
       await page.mouse.move(o.x + v.x, o.y + v.y);
       assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['1', '2']));
       await page.mouse.move(o.x + 2, o.y + 2);
-      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], []).map((c) => c.replace(/dimmed$/, '')));
+      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], []));
       await page.focus('[data-vertex="2"]');
       assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['3', '4']));
     }));
@@ -500,7 +525,7 @@ describe('highlight and full text', { concurrency: PARALLEL }, () => {
       await page.mouse.move(o.x + e.labelAt.x, o.y + e.labelAt.y);
       assert.equal(await page.locator('#tip').textContent(), '3 \u2192 4, weight 1e+06');
       assert.ok(await page.locator('#tip').isVisible());
-      assert.deepEqual(await classes(page), ['1:path:dimmed', '1:text:dimmed', '2:path:incident', '2:text:incident']);
+      assert.deepEqual(await classes(page), marks(['1', '2'], ['2']));
     }));
 });
 
@@ -531,7 +556,9 @@ describe('labels', { concurrency: PARALLEL }, () => {
     return withPage(q, async (page) => {
       await settled(page);
       const s = await read(page, 1);
-      for (const e of s.edges) for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
+      for (const e of s.edges.filter((x) => x.labelBox)) {
+        for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
+      }
     });
   });
 

@@ -4,7 +4,6 @@
 // elements of records in both are kept.
 import { svg } from './dom.js';
 import { shapes, pathData, f1, R } from '../model/curves.js';
-import { placeLabels } from '../model/labels.js';
 import { classify, labelText } from '../model/drawn.js';
 import { textWidth } from './text-width.js';
 
@@ -13,31 +12,30 @@ import { textWidth } from './text-width.js';
 // Given the parts of an earlier view of the same graph (another step), the
 // elements of records in both are kept and only the others are made or
 // removed.
-export function drawView(layers, view, at, quick = false, previous = null) {
+export function drawView(layers, view, at, previous = null) {
   const { drawn, undrawable } = classify(view);
   const degree = new Array(view.count).fill(0);
   for (const d of drawn) {
     degree[d.end]++;
     if (d.kind === 'pair') degree[d.b]++;
   }
-  const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.labels[k]]]) : []);
-  const paths = [], labels = [], items = [];
-  const newPaths = document.createDocumentFragment(), newLabels = document.createDocumentFragment();
+  const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, previous.paths[k]]) : []);
+  const paths = [], items = [];
+  const newPaths = document.createDocumentFragment();
   for (const d of drawn) {
     const state = d.r.state || 'linked', text = labelText(d, view);
-    let [path, label] = kept.get(d.r.i) || [];
+    let path = kept.get(d.r.i);
     if (path) {
       kept.delete(d.r.i);
-      path.dataset.state = label.dataset.state = state;
+      path.dataset.state = state;
     } else {
-      const attrs = { 'data-record': String(d.r.i), 'data-state': state };
-      path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, ...attrs });
-      label = svg('text', { class: 'weight', ...attrs }, text);
-      newPaths.appendChild(path); newLabels.appendChild(label);
+      path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, 'data-record': String(d.r.i), 'data-state': state });
+      newPaths.appendChild(path);
     }
-    paths.push(path); labels.push(label); items.push({ width: textWidth(text), shape: null });
+    paths.push(path);
+    items.push({ record: String(d.r.i), state, text, width: textWidth(text), shape: null });
   }
-  for (const [path, label] of kept.values()) { path.remove(); label.remove(); }
+  for (const path of kept.values()) path.remove();
   const vertices = previous ? previous.vertices : [];
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
@@ -51,22 +49,21 @@ export function drawView(layers, view, at, quick = false, previous = null) {
     // faster than an attribute on each.
     layers.edges.parentNode.classList.toggle('directed', view.directed);
     layers.edges.replaceChildren();
-    layers.labels.replaceChildren();
     layers.vertices.replaceChildren(vertexLayer);
   }
   vertices.forEach((g, v) => g.setAttribute('aria-label', `vertex ${v}, ${degree[v]} record${degree[v] === 1 ? '' : 's'}`));
   layers.edges.appendChild(newPaths);
-  layers.labels.appendChild(newLabels);
-  const parts = { view, drawn, undrawable, paths, labels, items, vertices, degree };
-  moveView(parts, at, quick);
+  // The labels are made apart (view/labels.js), only where they are shown.
+  const parts = { view, drawn, undrawable, paths, items, vertices, degree, moves: 0 };
+  moveView(parts, at);
   return parts;
 }
 
-// Moves everything to the positions at[v]; quick skips the search for free
-// label spots. With only (a Set of vertex ids), just those vertices and
-// their records move, each label to its first spot. Attributes that keep
-// their value are not set again, which would make the browser redo them.
-export function moveView(parts, at, quick = false, only = null) {
+// Moves the vertices and records to the positions at[v] and gives each item
+// its record's shape (for the labels). With only (a Set of vertex ids), just
+// those vertices and their records move. Attributes that keep their value
+// are not set again, which would make the browser redo them.
+export function moveView(parts, at, only = null) {
   const sh = shapes(parts.drawn, at);
   const touches = (d) => only.has(d.end) || (d.kind === 'pair' && only.has(d.b));
   parts.vertices.forEach((g, v) => {
@@ -76,13 +73,9 @@ export function moveView(parts, at, quick = false, only = null) {
     parts.items[k].shape = s;
     if (!only || touches(parts.drawn[k])) set(parts.paths[k], 'd', pathData(s));
   });
-  const some = only ? parts.items.filter((_, k) => touches(parts.drawn[k])) : parts.items;
-  const labels = only ? parts.labels.filter((_, k) => touches(parts.drawn[k])) : parts.labels;
-  placeLabels(some, at, quick || Boolean(only)).forEach((p, k) => {
-    set(labels[k], 'x', String(f1(p.x))); set(labels[k], 'y', String(f1(p.y)));
-  });
+  parts.moves++;
 }
 
-function set(el, name, value) {
+export function set(el, name, value) {
   if (el.getAttribute(name) !== value) el.setAttribute(name, value);
 }

@@ -43,8 +43,13 @@ export function makeHighlight(drawing, recordsOf) {
       marked = [...document.querySelectorAll(selector)];
       for (const other of marked) other.classList.add('incident');
     }
-    above.replaceChildren(...marked.filter((m) => drawing.contains(m)).map(copy));
+    follow();
     drawing.classList.add('dimming');
+  }
+
+  // The copies again, after the marked records moved (a vertex dragged).
+  function follow() {
+    above.replaceChildren(...marked.filter((m) => drawing.contains(m)).map(copy));
   }
 
   // While a button is held (dragging a vertex, panning) or the view moves
@@ -62,5 +67,5 @@ export function makeHighlight(drawing, recordsOf) {
   document.addEventListener('pointerout', leave);
   document.addEventListener('focusin', enter);
   document.addEventListener('focusout', leave);
-  return { clear, pause(on) { paused = on; } };
+  return { clear, follow, pause(on) { paused = on; } };
 }

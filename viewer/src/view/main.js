@@ -11,6 +11,7 @@
 //             tooltip and the highlight
 //   dragged   a vertex has been moved by hand (the view stops following fits)
 //   dragging  the layout node held now, or null
+// The weight labels follow the zoom as well as the state (view/labels.js).
 // render(step) goes from it to the DOM: the drawing, the title, the
 // undrawable list and the store panel. For a big graph (over QUICK_LABELS
 // records) the first render fills the panel only after its drawing has been
@@ -22,6 +23,7 @@ import { describe, extent } from '../model/drawn.js';
 import { replay } from '../model/replay.js';
 import { settle } from './settle.js';
 import { drawView, moveView } from './draw.js';
+import { makeLabels } from './labels.js';
 import { makeZoom, makeDrag, makeKeys } from './interact.js';
 import { makeHighlight } from './highlight.js';
 import { makeTooltip } from './tooltip.js';
@@ -32,11 +34,12 @@ import { say, quiet } from './message.js';
 import { wireLinkBox } from './link-box.js';
 import { $ } from './dom.js';
 
-const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest
+const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest (not while dragging)
 const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout only this often (ms)
 
 const drawing = $('drawing'), viewport = $('viewport');
 const layers = { edges: $('edges'), labels: $('labels'), vertices: $('vertices') };
+const labels = makeLabels(layers.labels, $('highlight'), $('labels-note'));
 
 let shown = null;
 
@@ -44,6 +47,7 @@ let shown = null;
 const zoomer = makeZoom(drawing, viewport, {
   resize() { if (shown && !zoomer.touched() && !shown.dragged) fit(); },
   gesture(on) { highlighter.pause(on); },
+  zoomed() { if (shown?.parts) relabel(); },
 });
 // (Measuring the drawing's size costs a layout: cheap for small graphs, not for big ones.)
 const fit = () => zoomer.fit(shown && extent(shown.parts, shown.layout.nodes), !shown || !quick());
@@ -65,7 +69,9 @@ function render(step) {
   shown.step = step = Math.max(0, Math.min(step ?? graph.records.length, graph.records.length));
   const store = shown.store = replay(graph, step);
   const view = viewAt(graph, store);
-  const parts = shown.parts = drawView(layers, view, shown.layout.nodes, view.records.length > QUICK_LABELS, shown.parts);
+  const first = !shown.parts;
+  const parts = shown.parts = drawView(layers, view, shown.layout.nodes, shown.parts);
+  if (!first) relabel();   // the first time, show() fits the view, which places them
   shown.records = new Map(view.records.map((r) => [String(r.i), r]));
   shown.byVertex = new Map();
   for (const d of parts.drawn) {
@@ -87,12 +93,18 @@ function render(step) {
 
 const quick = () => shown.parts.drawn.length > QUICK_LABELS;
 
+// The labels for the state and zoom shown; quick: see labels.update.
+function relabel(quick = false) {
+  labels.update(shown.parts, shown.layout.nodes, zoomer.transform(), zoomer.size(), quick);
+}
+
 function moved() {
-  moveView(shown.parts, shown.layout.nodes, quick());
+  moveView(shown.parts, shown.layout.nodes);
+  relabel();
 }
 
 function rested() {
-  moveView(shown.parts, shown.layout.nodes);
+  moved();
   if (!zoomer.touched() && !shown.dragged) fit();   // the layout grew while settling
   drawing.dataset.settled = 'true';
 }
@@ -103,8 +115,10 @@ function redrawSoon() {
   if (redrawPending) return;
   redrawPending = requestAnimationFrame(() => {
     redrawPending = 0;
-    if (shown.dragging && quick()) moveView(shown.parts, shown.layout.nodes, true, new Set([shown.dragging.vertex]));
-    else moved();
+    if (!shown.dragging) { moved(); return; }
+    moveView(shown.parts, shown.layout.nodes, new Set([shown.dragging.vertex]));
+    relabel(quick());
+    highlighter.follow();
   });
 }
 
@@ -114,6 +128,7 @@ function clear() {
   shown?.settler.stop();
   shown = null;
   Object.values(layers).forEach((layer) => layer.replaceChildren());
+  labels.clear();
   renderUndrawable([], 0);
   renderStore(null);
 }
@@ -143,9 +158,14 @@ function show(query, address, pending = false) {
             stepsSet: false, dragged: false, dragging: null };
   render();
   fit();
-  shown.settler = settle(layout, moved, rested, quick() ? SLOW_REDRAW : 0);
-  if (layout.settled) rested();
+  follow();
   return true;
+}
+
+// Runs the settling of the layout shown, the drawing following it.
+function follow() {
+  shown.settler = settle(shown.layout, moved, rested, quick() ? SLOW_REDRAW : 0);
+  if (shown.layout.settled) rested();
 }
 
 wireLinkBox($('link'), $('paste'), (text, pending) => {
@@ -161,37 +181,42 @@ wireStore((step) => render(step));
 
 // ---- moving around -----------------------------------------------------
 
-// Dragging: the vertex follows the pointer and stays where it is dropped.
-// In small graphs the simulation runs meanwhile, so the rest settles around
-// it; in big ones only the vertex and its records move until the drop.
+// Dragging: the vertex follows the pointer and stays where it is dropped;
+// the others stay where they are (Re-layout settles them all anew). In big
+// graphs the labels of its records take their first spots until the drop.
 const node = (v) => shown.layout.nodes[v];
-const follows = (n) => !n.lone && !shown.layout.circle;
-function wake() {
-  delete drawing.dataset.settled;
-  shown.settler.wake();
-}
 const moves = {
   node,
   grab(n) {
     n.fx = n.x; n.fy = n.y; n.pinned = true;
     shown.dragged = true;
     shown.dragging = n;
-    if (follows(n) && !quick()) { shown.layout.sim.alphaTarget(0.3); wake(); }
   },
   move(n, x, y) {
     n.fx = n.x = x; n.fy = n.y = y;
-    if (shown.layout.settled || quick()) redrawSoon();
+    redrawSoon();
   },
-  drop(n) {
+  drop() {
     shown.dragging = null;
-    shown.layout.sim.alphaTarget(0);
     cancelAnimationFrame(redrawPending);
     redrawPending = 0;
-    if (follows(n) && quick()) { shown.layout.sim.alpha(0.05); wake(); }
-    if (shown.layout.settled) rested();
-    else moved();
+    moved();
+    highlighter.follow();
   },
 };
+
+// Lets every vertex go and lays the graph out afresh, as when it was first
+// shown (the same link gives the same picture).
+function relayout() {
+  if (!shown) return;
+  shown.settler.stop();
+  delete drawing.dataset.settled;
+  shown.layout = startLayout(shown.graph.count, shown.graph.records);
+  shown.dragged = false;
+  moved();
+  fit();
+  follow();
+}
 makeDrag(layers.vertices, viewport, moves);
 makeKeys(drawing, zoomer, { ...moves, fit });
 const highlighter = makeHighlight(drawing, (v) => shown?.byVertex.get(v) || []);
@@ -215,6 +240,7 @@ function ownAddress() {
 }
 
 $('fit').addEventListener('click', fit);
+$('relayout').addEventListener('click', relayout);
 $('export-svg').addEventListener('click', () => { if (shown) downloadSvg(drawing, textOf); });
 $('export-png').addEventListener('click', () => {
   if (shown) downloadPng(drawing).catch((err) => status(`Could not make the PNG: ${err.message}`));
