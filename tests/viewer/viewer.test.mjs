@@ -243,9 +243,9 @@ describe('malformed and hostile links', { concurrency: PARALLEL }, () => {
     ['?u&w&graph=2,0,1,5,', /has 5 items/],
     ['?u&w&graph=-2', /vertex count -2 is negative/],
     ['?u&w&graph=2.5,0,1,5', /vertex count, item 1 \("2\.5"\), is not a whole number/],
-    ['?u&w&graph=100000', /100000 vertices; this page draws at most 2000/],
-    ['?u&w&graph=2001,', /2001 vertices; this page draws at most 2000/],
-    ['?u&w&graph=2,' + Array(5001).fill('0,1,1').join(','), /5001 records; this page draws at most 5000/],
+    ['?u&w&graph=100000', /100000 vertices; this page draws at most 10000/],
+    ['?u&w&graph=10001,', /10001 vertices; this page draws at most 10000/],
+    ['?u&w&graph=2,' + Array(30001).fill('0,1,1').join(','), /30001 records; this page draws at most 30000/],
     ['?u&w&graph=2,0.5,1,5', /item 2 \("0\.5"\) is not a whole number/],
     ['?u&w&graph=2,0,1,', /weight in item 4 \(""\) is not a number/],
     ...['NaN', 'Infinity', 'inf', '0x10', '1e', '5px', '%ZZ'].map((w) =>
@@ -747,15 +747,81 @@ describe('speed', () => {
     };
     requestAnimationFrame(tick);
   };
-  const cases = [[2000, 5000, 'u', 1000], [2000, 5000, 'd', 1000], [500, 2000, 'u', 500]];
+  const cases = [[2000, 5000, 'u', 600], [2000, 5000, 'd', 600], [500, 2000, 'u', 500], [10000, 30000, 'u', 1500]];
   for (const [n, m, kind, budget] of cases) {
     test(`${n} vertices, ${m} records (${kind}): first complete frame within ${budget} ms`, (t) => withPage(big(n, m, kind), async (page) => {
-      const painted = await page.waitForFunction(() => window.__painted, null, { timeout: 20000 }).then((h) => h.jsonValue());
+      const painted = await page.waitForFunction(() => window.__painted, null, { timeout: 30000 }).then((h) => h.jsonValue());
       t.diagnostic(`first frame with all ${n} vertices and ${m} records painted after ${painted.toFixed(0)} ms`);
       console.log(`# speed: ${n}/${m} ${kind}: first complete frame after ${painted.toFixed(0)} ms (budget ${budget})`);
       assert.ok(painted < SLACK * budget, `${painted.toFixed(0)} ms`);
     }, { init: [`(${firstFrame})(${JSON.stringify({ n, m })})`][0] }));
   }
+
+  test('2000 vertices, 5000 records: a step, a hover and moving the pointer stay quick; the PNG is quick and screen-sized',
+    (t) => withPage(big(2000, 5000, 'u'), async (page) => {
+      await settled(page);
+      const report = (what, ms, budget) => {
+        const worst = Math.max(...ms);
+        t.diagnostic(`${what}: ${ms.map((x) => x.toFixed(0)).join(', ')} ms`);
+        console.log(`# speed: 2000/5000 ${what}: ${ms.map((x) => x.toFixed(0)).join(', ')} ms (budget ${budget})`);
+        assert.ok(worst < SLACK * budget, `${what}: ${worst.toFixed(0)} ms`);
+      };
+      // Steps back by one, by many, and to the end again.
+      // (A time in the page is taken as painted when a task after the next frame runs.)
+      const steps = await page.evaluate(async () => {
+        const slider = document.getElementById('step'), n = Number(slider.max), out = [];
+        for (const step of [n - 1, n - 100, n - 2500, n]) {
+          const since = performance.now();
+          slider.value = step;
+          slider.dispatchEvent(new Event('input', { bubbles: true }));
+          out.push(await new Promise((done) => requestAnimationFrame(() => setTimeout(() => done(performance.now() - since)))));
+        }
+        return out;
+      });
+      report('step change painted after', steps, 100);
+
+      const o = await origin(page);
+      const s = await page.evaluate(() => ({ w: document.getElementById('drawing').clientWidth, h: document.getElementById('drawing').clientHeight }));
+      const spots = await page.evaluate(() => [...document.querySelectorAll('[data-vertex]')].map((g) => {
+        const r = g.getBoundingClientRect();
+        return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
+      }));
+      const inView = spots.filter((p) => p.x > o.x + 20 && p.y > o.y + 20 && p.x < o.x + s.w - 20 && p.y < o.y + s.h - 20);
+      const hovers = [];
+      for (const p of inView.filter((_, i) => i % Math.ceil(inView.length / 6) === 0).slice(0, 6)) {
+        await page.mouse.move(o.x + 2, o.y + 2);
+        await page.evaluate(() => {
+          document.addEventListener('pointerover', (event) => {
+            const since = event.timeStamp;
+            window.__hover = new Promise((done) => requestAnimationFrame(() => setTimeout(() => done(performance.now() - since))));
+          }, { once: true });
+        });
+        await page.mouse.move(p.x, p.y);
+        hovers.push(await page.evaluate(() => window.__hover));
+        assert.ok(await page.evaluate(() => document.getElementById('drawing').classList.contains('dimming')), 'the hover highlights');
+      }
+      report('hover highlight painted after', hovers, 50);
+
+      await page.evaluate(() => {
+        window.__long = [];
+        new PerformanceObserver((list) => { for (const e of list.getEntries()) window.__long.push(e.duration); }).observe({ type: 'longtask' });
+      });
+      for (let i = 0; i < 60; i++) await page.mouse.move(o.x + 20 + (i * 37) % (s.w - 40), o.y + 20 + (i * 53) % (s.h - 40));
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50))));
+      const long = await page.evaluate(() => window.__long);
+      report('longest task while the pointer moves', [Math.max(0, ...long)], 100);
+
+      const started = Date.now();
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export-png')]);
+      const path = join(tmpdir(), `viewer-speed-${process.pid}.png`);
+      await download.saveAs(path);
+      report('PNG downloaded after', [Date.now() - started], 1500);
+      const bytes = readFileSync(path);
+      rmSync(path);
+      const width = bytes.readUInt32BE(16), height = bytes.readUInt32BE(20);
+      console.log(`# speed: 2000/5000 PNG ${width}x${height}, ${bytes.length} bytes, drawing ${s.w}x${s.h} on screen`);
+      assert.ok(width <= 2 * s.w + 1 && height <= 2 * s.h + 1, `PNG ${width}x${height} for a drawing of ${s.w}x${s.h}`);
+    }, { acceptDownloads: true }));
 
   test('500 vertices, 2000 records: frames stay short while zooming and dragging', (t) => withPage(big(500, 2000, 'd'), async (page) => {
     await settled(page);

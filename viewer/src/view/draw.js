@@ -19,29 +19,35 @@ export function drawView(layers, view, at, previous = null) {
     degree[d.end]++;
     if (d.kind === 'pair') degree[d.b]++;
   }
-  const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, previous.paths[k]]) : []);
+  const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.items[k]]]) : []);
   const paths = [], items = [];
   const newPaths = document.createDocumentFragment();
   for (const d of drawn) {
-    const state = d.r.state || 'linked', text = labelText(d, view);
-    let path = kept.get(d.r.i);
+    const state = d.r.state || 'linked';
+    let [path, item] = kept.get(d.r.i) || [];
     if (path) {
       kept.delete(d.r.i);
-      path.dataset.state = state;
+      set(path, 'data-state', state);
     } else {
       path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, 'data-record': String(d.r.i), 'data-state': state });
       newPaths.appendChild(path);
+      const text = labelText(d, view);
+      item = { record: String(d.r.i), state, text, width: textWidth(text), shape: null };
     }
     paths.push(path);
-    items.push({ record: String(d.r.i), state, text, width: textWidth(text), shape: null });
+    items.push(item);
   }
-  for (const path of kept.values()) path.remove();
+  for (const [path] of kept.values()) path.remove();
   const vertices = previous ? previous.vertices : [];
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
+    // Copies of one made vertex: for thousands, cheaper than making each.
+    // Its id is written in it once the view is near enough to read it (showIds).
+    const model = svg('g', { class: 'vertex', tabindex: '0', role: 'img' });
+    model.append(svg('circle', { r: R }));
     for (let v = 0; v < view.count; v++) {
-      const g = svg('g', { class: 'vertex', 'data-vertex': String(v), tabindex: '0', role: 'img' });
-      g.append(svg('circle', { r: R }), svg('text', {}, String(v)));
+      const g = model.cloneNode(true);
+      g.setAttribute('data-vertex', String(v));
       vertices.push(g); vertexLayer.appendChild(g);
     }
     // Arrowheads come from the style sheet (.directed .edge, on #viewport, so
@@ -51,7 +57,7 @@ export function drawView(layers, view, at, previous = null) {
     layers.edges.replaceChildren();
     layers.vertices.replaceChildren(vertexLayer);
   }
-  vertices.forEach((g, v) => g.setAttribute('aria-label', `vertex ${v}, ${degree[v]} record${degree[v] === 1 ? '' : 's'}`));
+  vertices.forEach((g, v) => set(g, 'aria-label', `vertex ${v}, ${degree[v]} record${degree[v] === 1 ? '' : 's'}`));
   layers.edges.appendChild(newPaths);
   // The labels are made apart (view/labels.js), only where they are shown.
   const parts = { view, drawn, undrawable, paths, items, vertices, degree, moves: 0 };
@@ -74,6 +80,13 @@ export function moveView(parts, at, only = null) {
     if (!only || touches(parts.drawn[k])) set(parts.paths[k], 'd', pathData(s));
   });
   parts.moves++;
+}
+
+// Writes each vertex's id in its circle, if not done yet.
+export function showIds(parts) {
+  if (parts.ids) return;
+  parts.ids = true;
+  parts.vertices.forEach((g, v) => g.append(svg('text', {}, String(v))));
 }
 
 export function set(el, name, value) {

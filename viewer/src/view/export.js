@@ -73,20 +73,27 @@ export function downloadSvg(drawing, titleOf) {
   download(new Blob([svgText(drawing, titleOf)], { type: 'image/svg+xml' }), 'graph.svg');
 }
 
-// Draws the standalone SVG on a canvas (twice the size for small drawings,
-// less for huge ones) and downloads that as PNG.
+// Draws the standalone SVG on a canvas and downloads that as PNG: twice the
+// size of the graph's own drawing, but no bigger than twice the drawing's
+// size on screen (so a big graph is a picture of screen size, not of
+// megapixels). The PNG is encoded at once (toDataURL): canvas.toBlob may wait
+// for the browser to be idle, which it is not while the layout settles.
 export async function downloadPng(drawing) {
   const text = svgText(drawing, () => '');
   const img = new Image();
   img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
   await img.decode();
-  const scale = Math.min(2, PNG_MAX_SIDE / Math.max(img.naturalWidth, img.naturalHeight));
+  const screen = drawing.getBoundingClientRect();
+  const w = img.naturalWidth, h = img.naturalHeight;
+  const scale = Math.min(2, 2 * screen.width / w, 2 * screen.height / h, PNG_MAX_SIDE / Math.max(w, h));
   const canvas = document.createElement('canvas');
-  canvas.width = Math.max(1, Math.round(img.naturalWidth * scale));
-  canvas.height = Math.max(1, Math.round(img.naturalHeight * scale));
+  canvas.width = Math.max(1, Math.round(w * scale));
+  canvas.height = Math.max(1, Math.round(h * scale));
   canvas.getContext('2d').drawImage(img, 0, 0, canvas.width, canvas.height);
-  const blob = await new Promise((done) => canvas.toBlob(done, 'image/png'));
-  download(blob, 'graph.png');
+  const data = atob(canvas.toDataURL('image/png').split(',')[1]);
+  const bytes = new Uint8Array(data.length);
+  for (let i = 0; i < data.length; i++) bytes[i] = data.charCodeAt(i);
+  download(new Blob([bytes], { type: 'image/png' }), 'graph.png');
 }
 
 // Puts text on the clipboard: the asynchronous clipboard where the page may

@@ -6,7 +6,7 @@
 // Placing costs O(records) and is done again only when the vertices move or
 // the zoom reaches another label size; panning only makes and removes elements.
 import { svg } from './dom.js';
-import { set } from './draw.js';
+import { set, showIds } from './draw.js';
 import { f1 } from '../model/curves.js';
 import { placeLabels, labelFont } from '../model/labels.js';
 
@@ -24,7 +24,8 @@ export function makeLabels(layer, copies, note) {
   function update(parts, at, t, [W, H], quick = false) {
     const font = labelFont(t.k), readable = font * t.k >= READABLE;
     if (!readable) placed = null;
-    else if (quick || !placed || placed.parts !== parts || placed.moves !== parts.moves || placed.font !== font) {
+    else showIds(parts);   // vertex ids are written only once they can be read, too
+    if (readable && (quick || !placed || placed.parts !== parts || placed.moves !== parts.moves || placed.font !== font)) {
       placed = { parts, moves: parts.moves, font, spots: placeLabels(parts.items, at, font, quick) };
       if (quick) placed.moves = -1;   // placed properly next time
     }

@@ -74,11 +74,10 @@ function render(step) {
   if (!first) relabel();   // the first time, show() fits the view, which places them
   shown.records = new Map(view.records.map((r) => [String(r.i), r]));
   shown.byVertex = new Map();
+  const add = (v, i) => { const list = shown.byVertex.get(v); if (list) list.push(i); else shown.byVertex.set(v, [i]); };
   for (const d of parts.drawn) {
-    for (const v of new Set([d.end, d.kind === 'pair' ? d.b : d.end])) {
-      if (!shown.byVertex.has(v)) shown.byVertex.set(v, []);
-      shown.byVertex.get(v).push(String(d.r.i));
-    }
+    add(d.end, String(d.r.i));
+    if (d.kind === 'pair') add(d.b, String(d.r.i));
   }
   renderUndrawable(parts.undrawable, view.count);
   renderSummary(view, parts, graph.records.length);
