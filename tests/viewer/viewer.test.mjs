@@ -405,6 +405,24 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
     });
   });
 
+  test('Fit fills the drawing with a small graph, and zooming out stops at a quarter of Fit', () =>
+    withPage('?u&w&graph=3,0,1,5,1,2,7,2,0,9', async (page) => {
+      const o = await origin(page);
+      let s = await read(page);
+      const xs = s.vertices.flatMap((v) => [v.x - v.r, v.x + v.r]), ys = s.vertices.flatMap((v) => [v.y - v.r, v.y + v.r]);
+      const spans = [(Math.max(...xs) - Math.min(...xs)) / s.view.w, (Math.max(...ys) - Math.min(...ys)) / s.view.h];
+      console.log(`# fit: a triangle spans ${spans.map((x) => `${(100 * x).toFixed(0)} %`).join(' x ')} of the drawing`);
+      assert.ok(Math.max(...spans) > 0.5, `the triangle spans ${spans} of the drawing`);
+      const scale = () => page.evaluate(() => document.getElementById('viewport').transform.baseVal.consolidate().matrix.a);
+      const fitted = await scale();
+      await page.mouse.move(o.x + s.view.w / 2, o.y + s.view.h / 2);
+      for (let i = 0; i < 12; i++) await page.mouse.wheel(0, 400);
+      await page.waitForFunction((k) => document.getElementById('viewport').transform.baseVal.consolidate().matrix.a < k / 2 &&
+        !document.getElementById('drawing').style.transform, fitted);
+      const out = await scale();
+      assert.ok(Math.abs(out / fitted - 0.25) < 0.01, `zoomed out to ${out / fitted} of Fit`);
+    }));
+
   // 12 vertices, 17 records, as a student's session might type them.
   const TWELVE = '?d&w&graph=12,' + ['0,1', '1,2', '2,3', '3,0', '0,4', '4,5', '5,6', '6,4', '2,7', '7,8', '8,9', '9,7',
     '3,10', '10,11', '11,3', '1,1', '6,6'].map((p, i) => `${p},${i + 1}`).reverse().join(',');
@@ -542,12 +560,54 @@ describe('labels', { concurrency: PARALLEL }, () => {
   const meets = (a, b) => Math.min(a.x1, b.x1) - Math.max(a.x0, b.x0) > 0.5 && Math.min(a.y1, b.y1) - Math.max(a.y0, b.y0) > 0.5;
   const onCircle = (b, v) => Math.hypot(Math.max(b.x0 - v.x, 0, v.x - b.x1), Math.max(b.y0 - v.y, 0, v.y - b.y1)) < v.r - 0.5;
   for (const [name, q] of Object.entries(cases)) {
-    test(`${name}: no label meets another label or a vertex`, () => withPage(q, async (page) => {
+    test(`${name}: every label is shown, and none meets another label or a vertex`, () => withPage(q, async (page) => {
       const s = await read(page);
+      assert.deepEqual(s.edges.filter((e) => !e.labelBox).map((e) => e.key), [], 'labels left out');
+      assert.ok(await page.locator('#labels-note').isHidden(), 'no note on labels left out');
       s.edges.forEach((e, i) => {
         for (const f of s.edges.slice(i + 1)) assert.ok(!meets(e.labelBox, f.labelBox), `labels of ${e.key} and ${f.key} overlap`);
         for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
       });
+    }));
+  }
+
+  // The labels and vertices on screen (screen boxes), and the note.
+  const onScreen = (page) => page.evaluate(() => {
+    const frame = document.getElementById('drawing').getBoundingClientRect();
+    const seen = (r) => r.width > 0 && r.right > frame.left && r.left < frame.right && r.bottom > frame.top && r.top < frame.bottom;
+    const labels = [...document.querySelectorAll('#labels text')].map((t) => t.getBoundingClientRect()).filter(seen)
+      .map((r) => ({ x0: r.left, y0: r.top, x1: r.right, y1: r.bottom }));
+    const vertices = [...document.querySelectorAll('[data-vertex] circle')].map((c) => c.getBoundingClientRect()).filter(seen)
+      .map((r) => ({ x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2, r: r.width / 2 }));
+    const note = document.getElementById('labels-note');
+    return { labels, vertices, note: note.hidden ? null : note.textContent, k: document.getElementById('viewport').transform.baseVal.consolidate().matrix.a };
+  });
+  const big = (n, m) => `?u&w&graph=${n},` + Array.from({ length: m }, (_, i) => `${i % n},${(i * 7 + 1) % n},${i}`).join(',');
+  for (const [n, m] of [[200, 400], [2000, 5000]]) {
+    test(`${n} vertices, ${m} records: at Fit and zoomed in, no label shown meets another or a vertex`, () => withPage(big(n, m), async (page) => {
+      await settled(page);
+      const o = await origin(page);
+      const size = await page.evaluate(() => [document.getElementById('drawing').clientWidth, document.getElementById('drawing').clientHeight]);
+      await page.mouse.move(o.x + size[0] / 2, o.y + size[1] / 2);
+      const counts = [];
+      for (let zoom = 0; zoom < 5; zoom++) {
+        if (zoom) {
+          const k = (await onScreen(page)).k;
+          await page.mouse.wheel(0, -350);
+          await page.waitForFunction((k) => document.getElementById('viewport').transform.baseVal.consolidate().matrix.a > k * 1.1 &&
+            !document.getElementById('drawing').style.transform, k);
+        }
+        const s = await onScreen(page);
+        counts.push(`${s.labels.length} at ${s.k.toFixed(2)}`);
+        const byX = [...s.labels].sort((a, b) => a.x0 - b.x0);
+        byX.forEach((a, i) => {
+          for (let j = i + 1; j < byX.length && byX[j].x0 < a.x1; j++) assert.ok(!meets(a, byX[j]), `zoom ${s.k}: two labels overlap`);
+          for (const v of s.vertices) assert.ok(!onCircle(a, v), `zoom ${s.k}: a label lies on a vertex`);
+        });
+        if (zoom === 0) assert.match(s.note ?? '', /zoom in/, 'at Fit, the note says zooming in shows the labels left out');
+        if (zoom === 4) assert.ok(s.labels.length > 10, `${s.labels.length} labels shown zoomed in`);
+      }
+      console.log(`# labels: ${n}/${m}: labels shown on screen at each zoom: ${counts.join(', ')}`);
     }));
   }
 
@@ -646,6 +706,25 @@ describe('export and link', { concurrency: PARALLEL }, () => {
     const width = bytes.readUInt32BE(16), height = bytes.readUInt32BE(20);
     assert.ok(width > 200 && height > 200, `${width}x${height}`);
   }));
+
+  // canvas.toBlob waits for the browser to be idle, which a busy page may
+  // not be for seconds: here every frame is kept busy.
+  test('Download PNG of a small graph comes at once, even while the page is busy on every frame', () =>
+    withPage('?u&w&graph=5,0,1,1,0,2,2,0,3,3,0,4,4,1,2,5,1,3,6,1,4,7,2,3,8,2,4,9,3,4,10', async (page) => {
+      await page.evaluate(() => {
+        const busy = () => { const until = performance.now() + 30; while (performance.now() < until); requestAnimationFrame(busy); };
+        requestAnimationFrame(busy);
+      });
+      const times = [];
+      for (let i = 0; i < 3; i++) {
+        const started = Date.now();
+        const file = await save(page, '#export-png', 'graph.png');
+        times.push(Date.now() - started);
+        assert.equal(readFileSync(file.path).readUInt32BE(0), 0x89504e47);
+      }
+      console.log(`# speed: K5 PNG downloaded after ${times.join(', ')} ms while the page is busy`);
+      assert.ok(Math.max(...times) < 1000, `${times} ms`);   // with toBlob: 1.4 s and more here
+    }, { acceptDownloads: true }));
 
   test('Copy link puts the link of the graph shown on the clipboard, also after a paste', () =>
     withPage('?u&w&graph=3,1,2,7,0,1,5', async (page) => {

@@ -38,7 +38,7 @@ export function drawView(layers, view, at, previous = null) {
     items.push(item);
   }
   for (const [path] of kept.values()) path.remove();
-  const vertices = previous ? previous.vertices : [];
+  const vertices = previous ? previous.vertices : [], places = previous?.places;
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
     // Copies of one made vertex: for thousands, cheaper than making each.
@@ -60,7 +60,7 @@ export function drawView(layers, view, at, previous = null) {
   vertices.forEach((g, v) => set(g, 'aria-label', `vertex ${v}, ${degree[v]} record${degree[v] === 1 ? '' : 's'}`));
   layers.edges.appendChild(newPaths);
   // The labels are made apart (view/labels.js), only where they are shown.
-  const parts = { view, drawn, undrawable, paths, items, vertices, degree, moves: 0 };
+  const parts = { view, drawn, undrawable, paths, items, vertices, degree, places, ids: previous?.ids, moves: 0 };
   moveView(parts, at);
   return parts;
 }
@@ -68,16 +68,23 @@ export function drawView(layers, view, at, previous = null) {
 // Moves the vertices and records to the positions at[v] and gives each item
 // its record's shape (for the labels). With only (a Set of vertex ids), just
 // those vertices and their records move. Attributes that keep their value
-// are not set again, which would make the browser redo them.
+// are not set again, which would make the browser redo them (the values
+// set are kept beside the elements, as reading them back costs too).
 export function moveView(parts, at, only = null) {
   const sh = shapes(parts.drawn, at);
   const touches = (d) => only.has(d.end) || (d.kind === 'pair' && only.has(d.b));
+  const places = parts.places || (parts.places = []);
   parts.vertices.forEach((g, v) => {
-    if (!only || only.has(v)) set(g, 'transform', `translate(${f1(at[v].x)},${f1(at[v].y)})`);
+    if (only && !only.has(v)) return;
+    const place = `translate(${f1(at[v].x)},${f1(at[v].y)})`;
+    if (places[v] !== place) { places[v] = place; g.setAttribute('transform', place); }
   });
   sh.forEach((s, k) => {
-    parts.items[k].shape = s;
-    if (!only || touches(parts.drawn[k])) set(parts.paths[k], 'd', pathData(s));
+    const item = parts.items[k];
+    item.shape = s;
+    if (only && !touches(parts.drawn[k])) return;
+    const d = pathData(s);
+    if (item.d !== d) { item.d = d; parts.paths[k].setAttribute('d', d); }
   });
   parts.moves++;
 }

@@ -10,7 +10,7 @@ import { set, showIds } from './draw.js';
 import { f1 } from '../model/curves.js';
 import { placeLabels, labelFont } from '../model/labels.js';
 
-const READABLE = 6;   // screen px below which no label is drawn
+const READABLE = 8;   // screen px below which no label is drawn
 
 // layer: #labels; copies: the highlight's layer, whose copies of labels take
 // the same font size; note: #labels-note.
