@@ -24,11 +24,13 @@ export function makeHighlight(drawing, recordsOf) {
   }
 
   // A copy of a drawn record for the layer above the veil: it looks the same
-  // but is no record (no data-record, so nothing finds it as one).
+  // (drawing.css styles the layer's records as marked) but is no record: no
+  // data-record or mark, so nothing finds it as one.
   function copy(el) {
     const c = el.cloneNode(true);
     c.removeAttribute('data-record');
     c.removeAttribute('data-edge');
+    c.classList.remove('incident');
     return c;
   }
 

@@ -45,7 +45,11 @@ let shown = null;
 
 // The view follows the drawing's size until the user zooms, pans or drags.
 const zoomer = makeZoom(drawing, viewport, {
-  resize() { if (shown && !zoomer.touched() && !shown.dragged) fit(); },
+  resize() {
+    if (!shown) return;
+    if (!zoomer.touched() && !shown.dragged) fit();
+    else relabel();   // for the part now in view
+  },
   gesture(on) { highlighter.pause(on); },
   zoomed() { if (shown?.parts) relabel(); },
 });
