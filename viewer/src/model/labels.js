@@ -12,32 +12,34 @@ export const FONT = 13;        // label font size (layout units) up to a zoom th
 const MAX_PX = 14;
 const HEIGHT = 16, PAD = 2, CELL = 48;
 const SPOTS = [0.5, 0.38, 0.62, 0.28, 0.72, 0.2, 0.8, 0.45, 0.55, 0.33, 0.67, 0.24, 0.76, 0.42, 0.58];
+const BESIDE_SPOTS = 5;   // beside the curve, only the first few spots are tried
 
 // Boxes { x0, y0, x1, y1 } filed by the square cells they touch.
 class Grid {
-  constructor() { this.cells = new Map(); this.stamp = 0; }
-  each(b, fn) {
+  constructor() { this.cells = new Map(); }
+  add(b) {
     const i1 = Math.floor(b.x1 / CELL), j0 = Math.floor(b.y0 / CELL), j1 = Math.floor(b.y1 / CELL);
     for (let i = Math.floor(b.x0 / CELL); i <= i1; i++) {
-      for (let j = j0; j <= j1; j++) fn(i * 100003 + j);
+      for (let j = j0; j <= j1; j++) {
+        const k = i * 100003 + j, cell = this.cells.get(k);
+        if (cell) cell.push(b); else this.cells.set(k, [b]);
+      }
     }
   }
-  add(b) {
-    this.each(b, (k) => { const cell = this.cells.get(k); if (cell) cell.push(b); else this.cells.set(k, [b]); });
-  }
-  // The area of b that boxes already filed cover (0: free).
-  overlap(b) {
-    let sum = 0;
-    const stamp = ++this.stamp;
-    this.each(b, (k) => {
-      for (const o of this.cells.get(k) || []) {
-        if (o.stamp === stamp) continue;
-        o.stamp = stamp;
-        const w = Math.min(b.x1, o.x1) - Math.max(b.x0, o.x0), h = Math.min(b.y1, o.y1) - Math.max(b.y0, o.y0);
-        if (w > 0 && h > 0) sum += w * h;
+  // Whether b meets a box filed by more than a sliver (overlaps of
+  // width and height both above eps).
+  meets(b, eps) {
+    const i1 = Math.floor(b.x1 / CELL), j0 = Math.floor(b.y0 / CELL), j1 = Math.floor(b.y1 / CELL);
+    for (let i = Math.floor(b.x0 / CELL); i <= i1; i++) {
+      for (let j = j0; j <= j1; j++) {
+        const cell = this.cells.get(i * 100003 + j);
+        if (!cell) continue;
+        for (const o of cell) {
+          if (Math.min(b.x1, o.x1) - Math.max(b.x0, o.x0) > eps && Math.min(b.y1, o.y1) - Math.max(b.y0, o.y0) > eps) return true;
+        }
       }
-    });
-    return sum;
+    }
+    return false;
   }
 }
 
@@ -64,7 +66,7 @@ export function placeLabels(items, vertices, font = FONT, quick = false) {
   if (quick) return items.map((it) => it.shape.tip ? beyond(it.shape, it.width * s) : pointAt(it.shape, SPOTS[0]));
   const grid = new Grid();
   for (const v of vertices) if (v) grid.add({ x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R });
-  const free = (b) => grid.overlap(b) < 0.01 * s * s;
+  const free = (b) => !grid.meets(b, 0.01 * s);
   return items.map(({ shape, width: w0 }) => {
     const width = w0 * s;
     const take = (p) => { grid.add(box(p, width)); return p; };
@@ -74,10 +76,10 @@ export function placeLabels(items, vertices, font = FONT, quick = false) {
     }
     // On the curve at the first free spot, else beside it nearest the middle.
     let beside = null;
-    for (const t of SPOTS) {
-      const p = pointAt(shape, t);
+    for (let n = 0; n < SPOTS.length; n++) {
+      const t = SPOTS[n], p = pointAt(shape, t);
       if (free(box(p, width))) return take(p);
-      if (beside) continue;
+      if (beside || n >= BESIDE_SPOTS) continue;
       const q = pointAt(shape, Math.min(1, t + 0.01));
       const nl = Math.hypot(p.y - q.y, q.x - p.x) || 1, nx = (p.y - q.y) / nl, ny = (q.x - p.x) / nl;
       for (const side of [1, -1]) {
