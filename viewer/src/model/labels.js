@@ -54,8 +54,7 @@ export function labelFont(k) {
 
 // items: [{ shape, width }] (width at FONT); vertices: [{ x, y }]; font: the
 // labels' size. Returns a centre { x, y } per item, or null for a label left out.
-// With quick = true every label takes its first spot (used while a vertex is dragged).
-export function placeLabels(items, vertices, font = FONT, quick = false) {
+export function placeLabels(items, vertices, font = FONT) {
   const s = font / FONT, height = HEIGHT * s, pad = PAD * s;
   const box = (p, w) => ({ x0: p.x - w / 2 - pad, x1: p.x + w / 2 + pad, y0: p.y - height / 2 - pad, y1: p.y + height / 2 + pad });
   // The centre of a label of the given width just past a stub's far end.
@@ -63,7 +62,6 @@ export function placeLabels(items, vertices, font = FONT, quick = false) {
     const d = Math.abs(u.x) * w / 2 + Math.abs(u.y) * height / 2 + pad + 2 * s;
     return { x: tip.x + d * u.x, y: tip.y + d * u.y };
   };
-  if (quick) return items.map((it) => it.shape.tip ? beyond(it.shape, it.width * s) : pointAt(it.shape, SPOTS[0]));
   const grid = new Grid();
   for (const v of vertices) if (v) grid.add({ x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R });
   const free = (b) => !grid.meets(b, 0.01 * s);

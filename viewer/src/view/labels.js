@@ -19,16 +19,16 @@ export function makeLabels(layer, copies, note) {
   let placed = null;        // { parts, moves, font, spots } of the last placing
 
   // parts: drawView's, at its positions at; t: the zoom { x, y, k }; size:
-  // [width, height] of the drawing on screen; quick: every label at its first
-  // spot, unchecked (while a vertex is dragged in a big graph).
-  function update(parts, at, t, [W, H], quick = false) {
+  // [width, height] of the drawing on screen; moving: a vertex being dragged
+  // in a big graph, whose records' labels are left out until the drop while
+  // the others keep their places (placing them all on every move costs too much).
+  function update(parts, at, t, [W, H], moving = null) {
     const font = labelFont(t.k), readable = font * t.k >= READABLE;
     if (!readable) placed = null;
     else showIds(parts);   // vertex ids are written only once they can be read, too
-    if (readable && (quick || !placed || placed.parts !== parts || placed.moves !== parts.moves || placed.font !== font)) {
-      placed = { parts, moves: parts.moves, font, spots: placeLabels(parts.items, at, font, quick) };
-      if (quick) placed.moves = -1;   // placed properly next time
-    }
+    const fresh = placed && placed.parts === parts && placed.font === font && (moving !== null || placed.moves === parts.moves);
+    if (readable && !fresh) placed = { parts, moves: parts.moves, font, spots: placeLabels(parts.items, at, font) };
+    const touches = (d) => d.end === moving || (d.kind === 'pair' && d.b === moving);
     for (const el of [layer, copies]) set(el, 'font-size', String(font));
     // Labels near the visible part: it, and half its size around it.
     const x0 = (-W / 2 - t.x) / t.k, x1 = (1.5 * W - t.x) / t.k, y0 = (-H / 2 - t.y) / t.k, y1 = (1.5 * H - t.y) / t.k;
@@ -37,6 +37,7 @@ export function makeLabels(layer, copies, note) {
     parts.items.forEach((item, k) => {
       const p = placed?.spots[k];
       if (!p) { left++; return; }
+      if (moving !== null && touches(parts.drawn[k])) return;
       if (p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1) return;
       wanted.add(item.record);
       let el = made.get(item.record);

@@ -34,7 +34,7 @@ import { say, quiet } from './message.js';
 import { wireLinkBox } from './link-box.js';
 import { $ } from './dom.js';
 
-const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest (not while dragging)
+const QUICK_LABELS = 600;     // above this many records, a dragged vertex's labels are placed only at the drop
 const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout only this often (ms)
 
 const drawing = $('drawing'), viewport = $('viewport');
@@ -96,9 +96,9 @@ function render(step) {
 
 const quick = () => shown.parts.drawn.length > QUICK_LABELS;
 
-// The labels for the state and zoom shown; quick: see labels.update.
-function relabel(quick = false) {
-  labels.update(shown.parts, shown.layout.nodes, zoomer.transform(), zoomer.size(), quick);
+// The labels for the state and zoom shown; moving: see labels.update.
+function relabel(moving = null) {
+  labels.update(shown.parts, shown.layout.nodes, zoomer.transform(), zoomer.size(), moving);
 }
 
 function moved() {
@@ -120,7 +120,7 @@ function redrawSoon() {
     redrawPending = 0;
     if (!shown.dragging) { moved(); return; }
     moveView(shown.parts, shown.layout.nodes, new Set([shown.dragging.vertex]));
-    relabel(quick());
+    relabel(quick() ? shown.dragging.vertex : null);
     highlighter.follow();
   });
 }
@@ -186,7 +186,7 @@ wireStore((step) => render(step));
 
 // Dragging: the vertex follows the pointer and stays where it is dropped;
 // the others stay where they are (Re-layout settles them all anew). In big
-// graphs the labels of its records take their first spots until the drop.
+// graphs the labels of its records are left out until the drop.
 const node = (v) => shown.layout.nodes[v];
 const moves = {
   node,
