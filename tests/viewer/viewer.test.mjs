@@ -220,6 +220,28 @@ describe('layout', { concurrency: PARALLEL }, () => {
   });
 });
 
+// The listings of a big graph are made as they are scrolled (so a step or
+// a highlight costs only the lines made): scrolling reaches every line, and
+// another step keeps the lines made and the place scrolled to.
+test('a listing of thousands of lines is made as it is scrolled, down to its last line', () => {
+  const q = '?d&w&graph=3000,' + Array.from({ length: 3000 }, (_, i) => `${i},${(i + 1) % 3000},${i}`).join(',');
+  return withPage(q, async (page) => {
+    const lines = () => page.evaluate(() => document.querySelectorAll('#all-edges .line').length);
+    await page.waitForFunction(() => document.querySelectorAll('#all-edges .line').length > 0);
+    const first = await lines();
+    assert.ok(first < 3000, `${first} lines made at first`);
+    for (let i = 0; i < 40 && await lines() < 3000; i++) {
+      await page.evaluate(() => { const l = document.getElementById('all-edges'); l.scrollTop = l.scrollHeight; l.dispatchEvent(new Event('scroll')); });
+    }
+    assert.equal(await lines(), 3000);
+    assert.equal(await page.evaluate(() => document.querySelector('#all-edges .line:last-child').textContent), '(2999,0:2999)\n', 'the oldest record (last in the link) last');
+    const scrolled = await page.evaluate(() => document.getElementById('all-edges').scrollTop);
+    await page.locator('#step').fill('2999');
+    assert.equal(await lines(), 2999);
+    assert.ok(Math.abs(await page.evaluate(() => document.getElementById('all-edges').scrollTop) - scrolled) < 30, 'still scrolled down');
+  });
+});
+
 // Tags the page itself is made of; anything else would have come from a link.
 const OWN_TAGS = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'h1', 'h2', 'form', 'label',
   'textarea', 'button', 'p', 'svg', 'defs', 'marker', 'path', 'g', 'circle', 'text', 'section', 'ul', 'li', 'script',

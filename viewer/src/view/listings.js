@@ -33,24 +33,26 @@ export function renderListings(store, adjacencyEl, allEdgesEl) {
 }
 
 // A long listing is made as it is read: its first lines at once, more each
-// time it is scrolled near its end. So showing a step, or highlighting a
-// record, costs the few hundred lines made, not the thousands a big graph has.
+// time it is scrolled near its end; made again (another step), it gets as
+// many lines as it had, so it stays where it was scrolled to. So showing a
+// step, or highlighting a record, costs the lines made, not the thousands a
+// big graph has.
 const FIRST_LINES = 300, MORE_LINES = 300;
-const filling = new WeakMap();   // listing element -> function that adds lines
+const filling = new WeakMap();   // listing element -> { made, more(n) }
 
 function lazily(el, count, makeLine) {
-  let made = 0;
-  const more = (n) => {
-    const end = Math.min(count, made + n), lines = [];
-    for (; made < end; made++) lines.push(makeLine(made));
+  const had = filling.get(el);
+  const state = { made: 0, more(n) {
+    const end = Math.min(count, state.made + n), lines = [];
+    for (; state.made < end; state.made++) lines.push(makeLine(state.made));
     el.append(...lines);
-  };
-  el.replaceChildren();
-  more(FIRST_LINES);
-  if (!filling.has(el)) {
+  } };
+  if (!had) {
     el.addEventListener('scroll', () => {
-      if (el.scrollTop + el.clientHeight > el.scrollHeight - el.clientHeight) filling.get(el)();
+      if (el.scrollTop + el.clientHeight > el.scrollHeight - el.clientHeight) filling.get(el).more(MORE_LINES);
     }, { passive: true });
   }
-  filling.set(el, () => more(MORE_LINES));
+  filling.set(el, state);
+  el.replaceChildren();
+  state.more(Math.max(FIRST_LINES, had ? had.made : 0));
 }
