@@ -7,8 +7,8 @@
 //             so vertices keep them from step to step; settler runs its steps
 //   step      the records drawn are those with i <= step
 //   store     the program's store after step (replay's result)
-//   parts     what drawView made; records and byVertex index it for the
-//             tooltip and the highlight
+//   parts     what drawView made; index() indexes it for the tooltip and
+//             the highlight, when first asked (a big graph's step costs less)
 //   dragged   a vertex has been moved by hand (the view stops following fits)
 //   dragging  the layout node held now, or null
 // The weight labels follow the zoom as well as the state (view/labels.js).
@@ -76,13 +76,7 @@ function render(step) {
   const first = !shown.parts;
   const parts = shown.parts = drawView(layers, view, shown.layout.nodes, shown.parts);
   if (!first) relabel();   // the first time, show() fits the view, which places them
-  shown.records = new Map(view.records.map((r) => [String(r.i), r]));
-  shown.byVertex = new Map();
-  const add = (v, i) => { const list = shown.byVertex.get(v); if (list) list.push(i); else shown.byVertex.set(v, [i]); };
-  for (const d of parts.drawn) {
-    add(d.end, String(d.r.i));
-    if (d.kind === 'pair') add(d.b, String(d.r.i));
-  }
+  shown.index = null;
   renderUndrawable(parts.undrawable, view.count);
   renderSummary(view, parts, graph.records.length);
   const fillPanel = () => {
@@ -95,6 +89,19 @@ function render(step) {
 }
 
 const quick = () => shown.parts.drawn.length > QUICK_LABELS;
+
+// { records, byVertex }: the records drawn by number, and each vertex's
+// record numbers, made once per state when first asked.
+function index() {
+  if (shown.index) return shown.index;
+  const records = new Map(shown.parts.view.records.map((r) => [String(r.i), r])), byVertex = new Map();
+  const add = (v, i) => { const list = byVertex.get(v); if (list) list.push(i); else byVertex.set(v, [i]); };
+  for (const d of shown.parts.drawn) {
+    add(d.end, String(d.r.i));
+    if (d.kind === 'pair') add(d.b, String(d.r.i));
+  }
+  return (shown.index = { records, byVertex });
+}
 
 // The labels for the state and zoom shown; moving: see labels.update.
 function relabel(moving = null) {
@@ -157,7 +164,7 @@ function show(query, address, pending = false) {
   delete drawing.dataset.settled;
   const layout = startLayout(graph.count, graph.records);
   shown = { graph, query, address, layout, settler: { stop() {}, wake() {} },
-            step: 0, store: null, parts: null, records: null, byVertex: null,
+            step: 0, store: null, parts: null, index: null,
             stepsSet: false, dragged: false, dragging: null };
   render();
   fit();
@@ -222,12 +229,12 @@ function relayout() {
 }
 makeDrag(layers.vertices, viewport, moves);
 makeKeys(drawing, zoomer, { ...moves, fit });
-const highlighter = makeHighlight(drawing, (v) => shown?.byVertex.get(v) || []);
+const highlighter = makeHighlight(drawing, (v) => (shown && index().byVertex.get(v)) || []);
 
 function textOf(el) {
   if (!shown) return '';
   if (el.dataset.vertex !== undefined) return el.getAttribute('aria-label');
-  const r = shown.records.get(el.dataset.record);
+  const r = index().records.get(el.dataset.record);
   return r ? describe(r, shown.graph.directed) : '';
 }
 makeTooltip(drawing, $('tip'), textOf);
