@@ -558,6 +558,20 @@ describe('highlight and full text', { concurrency: PARALLEL }, () => {
       assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['3', '4']));
     }));
 
+  test('a step that takes the hovered record away takes its highlight too; one that keeps it keeps it', () =>
+    withPage(SQUARE, async (page) => {
+      const o = await origin(page);
+      const at = (await read(page)).edges.find((x) => x.record === '4').labelAt;
+      await page.mouse.move(o.x + at.x, o.y + at.y);
+      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['4']));
+      await page.keyboard.press('ArrowLeft');   // back to step 3: record 4 is gone
+      assert.deepEqual(await classes(page), marks(['1', '2', '3'], []));
+      const v = centreOf(await read(page), '0');
+      await page.mouse.move(o.x + v.x, o.y + v.y);
+      await page.keyboard.press('ArrowRight');   // record 4 comes back, vertex 0's records stay marked
+      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['1', '2']));
+    }));
+
   test('hovering a record shows its full text, and marks it', () =>
     withPage('?d&w&graph=5,3,4,1e+06,0,1,2', async (page) => {
       const o = await origin(page);

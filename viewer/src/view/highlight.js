@@ -49,8 +49,11 @@ export function makeHighlight(drawing, recordsOf) {
     drawing.classList.add('dimming');
   }
 
-  // The copies again, after the marked records moved (a vertex dragged).
+  // The copies again, after the marked records moved (a vertex dragged) or
+  // some are no longer drawn (another step); gone with the element
+  // highlighted, the highlight goes.
   function follow() {
+    if (current && !current.isConnected) { clear(); return; }
     above.replaceChildren(...marked.filter((m) => drawing.contains(m)).map(copy));
   }
 

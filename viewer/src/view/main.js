@@ -75,7 +75,7 @@ function render(step) {
   const view = viewAt(graph, store);
   const first = !shown.parts;
   const parts = shown.parts = drawView(layers, view, shown.layout.nodes, shown.parts);
-  if (!first) relabel();   // the first time, show() fits the view, which places them
+  if (!first) { relabel(); highlighter.follow(); }   // the first time, show() fits the view, which places them
   shown.index = null;
   renderUndrawable(parts.undrawable, view.count);
   renderSummary(view, parts, graph.records.length);
@@ -108,9 +108,11 @@ function relabel(moving = null) {
   labels.update(shown.parts, shown.layout.nodes, zoomer.transform(), zoomer.size(), moving);
 }
 
+// (The highlight's copies follow whatever moved, or is no longer drawn.)
 function moved() {
   moveView(shown.parts, shown.layout.nodes);
   relabel();
+  highlighter.follow();
 }
 
 function rested() {
@@ -139,6 +141,7 @@ function clear() {
   shown = null;
   Object.values(layers).forEach((layer) => layer.replaceChildren());
   labels.clear();
+  highlighter.clear();
   renderUndrawable([], 0);
   renderStore(null);
 }
@@ -211,7 +214,6 @@ const moves = {
     cancelAnimationFrame(redrawPending);
     redrawPending = 0;
     moved();
-    highlighter.follow();
   },
 };
 
