@@ -35,11 +35,11 @@ function read(page, samples = 40) {
         const q = p.getPointAtLength(len * i / samples);
         pts.push({ x: m.a * q.x + m.c * q.y + m.e - frame.left, y: m.b * q.x + m.d * q.y + m.f - frame.top });
       }
-      const lb = t.getBoundingClientRect();
+      const lb = t?.getBoundingClientRect();   // a label left out has no element
       const marker = (name) => { const m = getComputedStyle(p)[name]; return m === 'none' ? null : m.replace(/"/g, ''); };
       return { key: p.dataset.edge, record: p.dataset.record, state: p.dataset.state, cls: p.getAttribute('class'),
                markerEnd: marker('markerEnd'), markerStart: marker('markerStart'),
-               label: t.textContent, labelAt: centre(lb), labelBox: boxOf(lb), pts };
+               label: t ? t.textContent : null, labelAt: t && centre(lb), labelBox: t && boxOf(lb), pts };
     });
     const all = [...document.querySelectorAll('*')];
     return {
@@ -89,8 +89,9 @@ function assertGeometry(s, name) {
     const [a, b] = e.key.split(',');
     const A = at.get(a), B = at.get(b), first = e.pts[0], last = e.pts[e.pts.length - 1];
     assert.ok(A || B, `${name}: ${e.key} is drawn with both ends out of range`);
-    if (A) assert.ok(Math.abs(dist(first, A) - A.r) < 2, `${name}: ${e.key} does not start at the rim of ${a}`);
-    if (B) assert.ok(Math.abs(dist(last, B) - B.r) < 3, `${name}: ${e.key} does not end at the rim of ${b}`);
+    // (A record ends one layout unit, r / 14 on screen, short of its head's vertex.)
+    if (A) assert.ok(Math.abs(dist(first, A) - A.r) < 2 + A.r / 14, `${name}: ${e.key} does not start at the rim of ${a}`);
+    if (B) assert.ok(Math.abs(dist(last, B) - B.r) < 2 + B.r / 7, `${name}: ${e.key} does not end at the rim of ${b}`);
     if (!A || !B) {   // a stub: short, and leaving its vertex
       const V = A || B, far = A ? last : first;
       assert.ok(dist(far, V) > 2 * V.r && dist(far, V) < 8 * V.r, `${name}: stub ${e.key} has an odd length`);
@@ -106,7 +107,7 @@ function assertGeometry(s, name) {
   s.edges.forEach((e, i) => s.edges.slice(i + 1).forEach((f) => {
     const mid = (x) => x.pts[x.pts.length >> 1];
     assert.ok(dist(mid(e), mid(f)) > 12, `${name}: ${e.key} and ${f.key} are drawn on top of each other`);
-    assert.ok(dist(e.labelAt, f.labelAt) > 12, `${name}: labels of ${e.key} and ${f.key} overlap`);
+    if (e.labelAt && f.labelAt) assert.ok(dist(e.labelAt, f.labelAt) > 12, `${name}: labels of ${e.key} and ${f.key} overlap`);
   }));
 }
 
@@ -217,6 +218,28 @@ describe('layout', { concurrency: PARALLEL }, () => {
   });
 });
 
+// The listings of a big graph are made as they are scrolled (so a step or
+// a highlight costs only the lines made): scrolling reaches every line, and
+// another step keeps the lines made and the place scrolled to.
+test('a listing of thousands of lines is made as it is scrolled, down to its last line', () => {
+  const q = '?d&w&graph=3000,' + Array.from({ length: 3000 }, (_, i) => `${i},${(i + 1) % 3000},${i}`).join(',');
+  return withPage(q, async (page) => {
+    const lines = () => page.evaluate(() => document.querySelectorAll('#all-edges .line').length);
+    await page.waitForFunction(() => document.querySelectorAll('#all-edges .line').length > 0);
+    const first = await lines();
+    assert.ok(first < 3000, `${first} lines made at first`);
+    for (let i = 0; i < 40 && await lines() < 3000; i++) {
+      await page.evaluate(() => { const l = document.getElementById('all-edges'); l.scrollTop = l.scrollHeight; l.dispatchEvent(new Event('scroll')); });
+    }
+    assert.equal(await lines(), 3000);
+    assert.equal(await page.evaluate(() => document.querySelector('#all-edges .line:last-child').textContent), '(2999,0:2999)\n', 'the oldest record (last in the link) last');
+    const scrolled = await page.evaluate(() => document.getElementById('all-edges').scrollTop);
+    await page.locator('#step').fill('2999');
+    assert.equal(await lines(), 2999);
+    assert.ok(Math.abs(await page.evaluate(() => document.getElementById('all-edges').scrollTop) - scrolled) < 30, 'still scrolled down');
+  });
+});
+
 // Tags the page itself is made of; anything else would have come from a link.
 const OWN_TAGS = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'h1', 'h2', 'form', 'label',
   'textarea', 'button', 'p', 'svg', 'defs', 'marker', 'path', 'g', 'circle', 'text', 'section', 'ul', 'li', 'script',
@@ -240,9 +263,9 @@ describe('malformed and hostile links', { concurrency: PARALLEL }, () => {
     ['?u&w&graph=2,0,1,5,', /has 5 items/],
     ['?u&w&graph=-2', /vertex count -2 is negative/],
     ['?u&w&graph=2.5,0,1,5', /vertex count, item 1 \("2\.5"\), is not a whole number/],
-    ['?u&w&graph=100000', /100000 vertices; this page draws at most 2000/],
-    ['?u&w&graph=2001,', /2001 vertices; this page draws at most 2000/],
-    ['?u&w&graph=2,' + Array(5001).fill('0,1,1').join(','), /5001 records; this page draws at most 5000/],
+    ['?u&w&graph=100000', /100000 vertices; this page draws at most 10000/],
+    ['?u&w&graph=10001,', /10001 vertices; this page draws at most 10000/],
+    ['?u&w&graph=2,' + Array(30001).fill('0,1,1').join(','), /30001 records; this page draws at most 30000/],
     ['?u&w&graph=2,0.5,1,5', /item 2 \("0\.5"\) is not a whole number/],
     ['?u&w&graph=2,0,1,', /weight in item 4 \(""\) is not a number/],
     ...['NaN', 'Infinity', 'inf', '0x10', '1e', '5px', '%ZZ'].map((w) =>
@@ -370,7 +393,10 @@ describe('paste box', { concurrency: PARALLEL }, () => {
       assert.match(s.message ?? '', /is not a number/);
       assert.equal(s.messageKind, 'error');
       assert.ok(s.message.includes('<img src=x onerror=alert(1)>'), 'the markup is shown as text');
-      assert.deepEqual([s.summary, s.vertices, s.edges], [before.summary, before.vertices, before.edges], 'the drawing is as it was');
+      // (to a hundredth of a pixel: the message above the drawing may move it by less)
+      const rounded = (x) => JSON.parse(JSON.stringify(x, (_, v) => typeof v === 'number' ? Math.round(v * 100) / 100 : v));
+      assert.deepEqual(rounded([s.summary, s.vertices, s.edges]), rounded([before.summary, before.vertices, before.edges]),
+                       'the drawing is as it was');
       assert.ok(await page.isEnabled('#fit'), 'its tools stay');
       assertNothingInjected(s);
       assert.equal(await page.evaluate(() => location.search), '?u&w&graph=3,1,2,7,0,1,5', 'a bad link is not put in the address');
@@ -433,30 +459,62 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       await page.waitForTimeout(300);
       const heights = await page.evaluate(() => [...document.querySelectorAll('#labels text')]
         .map((t) => t.getBoundingClientRect().height).filter((h) => h > 0));
-      assert.ok(heights.length > 100, `${heights.length} labels shown`);
+      assert.ok(heights.length > 10, `${heights.length} labels shown`);
       assert.ok(Math.min(...heights) >= 14, `labels ${Math.min(...heights).toFixed(1)} px high`);
     });
   });
 
-  test('a dragged vertex stays where it is dropped, and its records follow it', () =>
-    withPage(SQUARE, async (page) => {
+  test('Fit fills the drawing with a small graph, and zooming out stops at a quarter of Fit', () =>
+    withPage('?u&w&graph=3,0,1,5,1,2,7,2,0,9', async (page) => {
       const o = await origin(page);
       let s = await read(page);
-      const v = centreOf(s, '1');
+      const xs = s.vertices.flatMap((v) => [v.x - v.r, v.x + v.r]), ys = s.vertices.flatMap((v) => [v.y - v.r, v.y + v.r]);
+      const spans = [(Math.max(...xs) - Math.min(...xs)) / s.view.w, (Math.max(...ys) - Math.min(...ys)) / s.view.h];
+      console.log(`# fit: a triangle spans ${spans.map((x) => `${(100 * x).toFixed(0)} %`).join(' x ')} of the drawing`);
+      assert.ok(Math.max(...spans) > 0.5, `the triangle spans ${spans} of the drawing`);
+      const scale = () => page.evaluate(() => document.getElementById('viewport').transform.baseVal.consolidate().matrix.a);
+      const fitted = await scale();
+      await page.mouse.move(o.x + s.view.w / 2, o.y + s.view.h / 2);
+      for (let i = 0; i < 12; i++) await page.mouse.wheel(0, 400);
+      await page.waitForFunction((k) => document.getElementById('viewport').transform.baseVal.consolidate().matrix.a < k / 2 &&
+        !document.getElementById('drawing').style.transform, fitted);
+      const out = await scale();
+      assert.ok(Math.abs(out / fitted - 0.25) < 0.01, `zoomed out to ${out / fitted} of Fit`);
+    }));
+
+  // 12 vertices, 17 records, as a student's session might type them.
+  const TWELVE = '?d&w&graph=12,' + ['0,1', '1,2', '2,3', '3,0', '0,4', '4,5', '5,6', '6,4', '2,7', '7,8', '8,9', '9,7',
+    '3,10', '10,11', '11,3', '1,1', '6,6'].map((p, i) => `${p},${i + 1}`).reverse().join(',');
+  test('a dragged vertex stays where it is dropped, the others stay put, and Re-layout settles them anew', () =>
+    withPage(TWELVE, async (page) => {
+      const o = await origin(page);
+      let s = await read(page);
+      // 40 px towards the middle of the drawing, so it stays in view.
+      const v = centreOf(s, '2'), u = { x: s.view.w / 2 - v.x, y: s.view.h / 2 - v.y }, l = Math.hypot(u.x, u.y);
+      const by = { x: 40 * u.x / l, y: 40 * u.y / l };
+      const before = s.vertices;
       await page.mouse.move(o.x + v.x, o.y + v.y);
       await page.mouse.down();
-      await page.mouse.move(o.x + v.x + 80, o.y + v.y + 50, { steps: 8 });
+      await page.mouse.move(o.x + v.x + by.x, o.y + v.y + by.y, { steps: 8 });
       await page.mouse.up();
       await settled(page);
-      await page.waitForTimeout(100);
       s = await read(page);
-      const w = centreOf(s, '1');
-      assert.ok(Math.abs(w.x - v.x - 80) < 1.5 && Math.abs(w.y - v.y - 50) < 1.5, `vertex 1 moved by the drag (${w.x - v.x}, ${w.y - v.y})`);
-      for (const e of s.edges.filter((x) => x.key.split(',').slice(0, 2).includes('1'))) {
-        const end = e.key.startsWith('1,') ? e.pts[0] : e.pts[e.pts.length - 1];
-        assert.ok(Math.abs(dist(end, w) - w.r) < 3, `${e.key} still ends at vertex 1`);
+      const w = centreOf(s, '2');
+      assert.ok(dist(w, { x: v.x + by.x, y: v.y + by.y }) < 1.5, `vertex 2 moved by the drag (${w.x - v.x}, ${w.y - v.y})`);
+      const moved = before.filter((x) => x.id !== '2').map((x) => dist(x, centreOf(s, x.id))).sort((a, b) => a - b);
+      const median = moved[moved.length >> 1];
+      console.log(`# drag: after a 40 px drag the other 11 vertices moved by a median of ${median.toFixed(1)} px, at most ${moved.at(-1).toFixed(1)} px`);
+      assert.ok(median <= 5, `the others moved by a median of ${median} px`);
+      for (const e of s.edges.filter((x) => x.key.split(',').slice(0, 2).includes('2'))) {
+        const end = e.key.startsWith('2,') ? e.pts[0] : e.pts[e.pts.length - 1];
+        assert.ok(Math.abs(dist(end, w) - w.r) < 3, `${e.key} still ends at vertex 2`);
       }
-      assertGeometry(s, 'after a drag');
+
+      await page.click('#relayout');
+      await settled(page);
+      s = await read(page);
+      assert.ok(dist(centreOf(s, '2'), w) > 5, 'Re-layout lets the dragged vertex go');
+      assertGeometry(s, 'after Re-layout');
     }));
 
   test('in a big graph whose first vertices have no records, the dragged vertex itself moves during the drag', () => {
@@ -524,9 +582,19 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
 
 describe('highlight and full text', { concurrency: PARALLEL }, () => {
   // The classes of the drawn records (paths and labels), by record number.
-  const classes = (page) => page.evaluate(() => [...document.querySelectorAll('#drawing [data-record]')]
-    .map((e) => `${e.dataset.record}:${e.tagName}:${['incident', 'dimmed'].filter((c) => e.classList.contains(c)).join('+')}`).sort());
-  const marks = (records, incident) => records.flatMap((i) => ['path', 'text'].map((t) => `${i}:${t}:${incident.includes(i) ? 'incident' : 'dimmed'}`)).sort();
+  // The marks on the drawn records (paths and labels), by record number,
+  // whether the drawing dims the rest, and how many copies lie above the veil.
+  const classes = (page) => page.evaluate(() => ({
+    marks: [...document.querySelectorAll('#drawing [data-record]')]
+      .map((e) => `${e.dataset.record}:${e.tagName}:${e.classList.contains('incident') ? 'incident' : ''}`).sort(),
+    dimming: document.getElementById('drawing').classList.contains('dimming'),
+    copies: document.querySelectorAll('#highlight > *').length,
+  }));
+  const marks = (records, incident) => ({
+    marks: records.flatMap((i) => ['path', 'text'].map((t) => `${i}:${t}:${incident.includes(i) ? 'incident' : ''}`)).sort(),
+    dimming: incident.length > 0,
+    copies: 2 * incident.length,
+  });
 
   test('hovering or focusing a vertex marks its records and dims the rest; leaving clears it', () =>
     withPage(SQUARE, async (page) => {
@@ -536,9 +604,23 @@ describe('highlight and full text', { concurrency: PARALLEL }, () => {
       await page.mouse.move(o.x + v.x, o.y + v.y);
       assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['1', '2']));
       await page.mouse.move(o.x + 2, o.y + 2);
-      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], []).map((c) => c.replace(/dimmed$/, '')));
+      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], []));
       await page.focus('[data-vertex="2"]');
       assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['3', '4']));
+    }));
+
+  test('a step that takes the hovered record away takes its highlight too; one that keeps it keeps it', () =>
+    withPage(SQUARE, async (page) => {
+      const o = await origin(page);
+      const at = (await read(page)).edges.find((x) => x.record === '4').labelAt;
+      await page.mouse.move(o.x + at.x, o.y + at.y);
+      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['4']));
+      await page.keyboard.press('ArrowLeft');   // back to step 3: record 4 is gone
+      assert.deepEqual(await classes(page), marks(['1', '2', '3'], []));
+      const v = centreOf(await read(page), '0');
+      await page.mouse.move(o.x + v.x, o.y + v.y);
+      await page.keyboard.press('ArrowRight');   // record 4 comes back, vertex 0's records stay marked
+      assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['1', '2']));
     }));
 
   test('hovering a record shows its full text, and marks it', () =>
@@ -548,7 +630,7 @@ describe('highlight and full text', { concurrency: PARALLEL }, () => {
       await page.mouse.move(o.x + e.labelAt.x, o.y + e.labelAt.y);
       assert.equal(await page.locator('#tip').textContent(), '3 \u2192 4, weight 1e+06');
       assert.ok(await page.locator('#tip').isVisible());
-      assert.deepEqual(await classes(page), ['1:path:dimmed', '1:text:dimmed', '2:path:incident', '2:text:incident']);
+      assert.deepEqual(await classes(page), marks(['1', '2'], ['2']));
     }));
 });
 
@@ -666,12 +748,54 @@ describe('labels', { concurrency: PARALLEL }, () => {
   const meets = (a, b) => Math.min(a.x1, b.x1) - Math.max(a.x0, b.x0) > 0.5 && Math.min(a.y1, b.y1) - Math.max(a.y0, b.y0) > 0.5;
   const onCircle = (b, v) => Math.hypot(Math.max(b.x0 - v.x, 0, v.x - b.x1), Math.max(b.y0 - v.y, 0, v.y - b.y1)) < v.r - 0.5;
   for (const [name, q] of Object.entries(cases)) {
-    test(`${name}: no label meets another label or a vertex`, () => withPage(q, async (page) => {
+    test(`${name}: every label is shown, and none meets another label or a vertex`, () => withPage(q, async (page) => {
       const s = await read(page);
+      assert.deepEqual(s.edges.filter((e) => !e.labelBox).map((e) => e.key), [], 'labels left out');
+      assert.ok(await page.locator('#labels-note').isHidden(), 'no note on labels left out');
       s.edges.forEach((e, i) => {
         for (const f of s.edges.slice(i + 1)) assert.ok(!meets(e.labelBox, f.labelBox), `labels of ${e.key} and ${f.key} overlap`);
         for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
       });
+    }));
+  }
+
+  // The labels and vertices on screen (screen boxes), and the note.
+  const onScreen = (page) => page.evaluate(() => {
+    const frame = document.getElementById('drawing').getBoundingClientRect();
+    const seen = (r) => r.width > 0 && r.right > frame.left && r.left < frame.right && r.bottom > frame.top && r.top < frame.bottom;
+    const labels = [...document.querySelectorAll('#labels text')].map((t) => t.getBoundingClientRect()).filter(seen)
+      .map((r) => ({ x0: r.left, y0: r.top, x1: r.right, y1: r.bottom }));
+    const vertices = [...document.querySelectorAll('[data-vertex] circle')].map((c) => c.getBoundingClientRect()).filter(seen)
+      .map((r) => ({ x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2, r: r.width / 2 }));
+    const note = document.getElementById('labels-note');
+    return { labels, vertices, note: note.hidden ? null : note.textContent, k: document.getElementById('viewport').transform.baseVal.consolidate().matrix.a };
+  });
+  const big = (n, m) => `?u&w&graph=${n},` + Array.from({ length: m }, (_, i) => `${i % n},${(i * 7 + 1) % n},${i}`).join(',');
+  for (const [n, m] of [[200, 400], [2000, 5000]]) {
+    test(`${n} vertices, ${m} records: at Fit and zoomed in, no label shown meets another or a vertex`, () => withPage(big(n, m), async (page) => {
+      await settled(page);
+      const o = await origin(page);
+      const size = await page.evaluate(() => [document.getElementById('drawing').clientWidth, document.getElementById('drawing').clientHeight]);
+      await page.mouse.move(o.x + size[0] / 2, o.y + size[1] / 2);
+      const counts = [];
+      for (let zoom = 0; zoom < 5; zoom++) {
+        if (zoom) {
+          const k = (await onScreen(page)).k;
+          await page.mouse.wheel(0, -350);
+          await page.waitForFunction((k) => document.getElementById('viewport').transform.baseVal.consolidate().matrix.a > k * 1.1 &&
+            !document.getElementById('drawing').style.transform, k);
+        }
+        const s = await onScreen(page);
+        counts.push(`${s.labels.length} at ${s.k.toFixed(2)}`);
+        const byX = [...s.labels].sort((a, b) => a.x0 - b.x0);
+        byX.forEach((a, i) => {
+          for (let j = i + 1; j < byX.length && byX[j].x0 < a.x1; j++) assert.ok(!meets(a, byX[j]), `zoom ${s.k}: two labels overlap`);
+          for (const v of s.vertices) assert.ok(!onCircle(a, v), `zoom ${s.k}: a label lies on a vertex`);
+        });
+        if (zoom === 0) assert.match(s.note ?? '', /zoom in/, 'at Fit, the note says zooming in shows the labels left out');
+        if (zoom === 4) assert.ok(s.labels.length > 10, `${s.labels.length} labels shown zoomed in`);
+      }
+      console.log(`# labels: ${n}/${m}: labels shown on screen at each zoom: ${counts.join(', ')}`);
     }));
   }
 
@@ -680,7 +804,9 @@ describe('labels', { concurrency: PARALLEL }, () => {
     return withPage(q, async (page) => {
       await settled(page);
       const s = await read(page, 1);
-      for (const e of s.edges) for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
+      for (const e of s.edges.filter((x) => x.labelBox)) {
+        for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
+      }
     });
   });
 
@@ -787,6 +913,25 @@ describe('export and link', { concurrency: PARALLEL }, () => {
     assert.ok(width > 200 && height > 200, `${width}x${height}`);
   }));
 
+  // canvas.toBlob waits for the browser to be idle, which a busy page may
+  // not be for seconds: here every frame is kept busy.
+  test('Download PNG of a small graph comes at once, even while the page is busy on every frame', () =>
+    withPage('?u&w&graph=5,0,1,1,0,2,2,0,3,3,0,4,4,1,2,5,1,3,6,1,4,7,2,3,8,2,4,9,3,4,10', async (page) => {
+      await page.evaluate(() => {
+        const busy = () => { const until = performance.now() + 30; while (performance.now() < until); requestAnimationFrame(busy); };
+        requestAnimationFrame(busy);
+      });
+      const times = [];
+      for (let i = 0; i < 3; i++) {
+        const started = Date.now();
+        const file = await save(page, '#export-png', 'graph.png');
+        times.push(Date.now() - started);
+        assert.equal(readFileSync(file.path).readUInt32BE(0), 0x89504e47);
+      }
+      console.log(`# speed: K5 PNG downloaded after ${times.join(', ')} ms while the page is busy`);
+      assert.ok(Math.max(...times) < 1000, `${times} ms`);   // with toBlob: 1.4 s and more here
+    }, { acceptDownloads: true }));
+
   test('Copy link puts the link of the graph shown on the clipboard, also after a paste', () =>
     withPage('?u&w&graph=3,1,2,7,0,1,5', async (page) => {
       const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
@@ -887,15 +1032,81 @@ describe('speed', () => {
     };
     requestAnimationFrame(tick);
   };
-  const cases = [[2000, 5000, 'u', 1000], [2000, 5000, 'd', 1000], [500, 2000, 'u', 500]];
+  const cases = [[2000, 5000, 'u', 600], [2000, 5000, 'd', 600], [500, 2000, 'u', 500], [10000, 30000, 'u', 1500]];
   for (const [n, m, kind, budget] of cases) {
     test(`${n} vertices, ${m} records (${kind}): first complete frame within ${budget} ms`, (t) => withPage(big(n, m, kind), async (page) => {
-      const painted = await page.waitForFunction(() => window.__painted, null, { timeout: 20000 }).then((h) => h.jsonValue());
+      const painted = await page.waitForFunction(() => window.__painted, null, { timeout: 30000 }).then((h) => h.jsonValue());
       t.diagnostic(`first frame with all ${n} vertices and ${m} records painted after ${painted.toFixed(0)} ms`);
       console.log(`# speed: ${n}/${m} ${kind}: first complete frame after ${painted.toFixed(0)} ms (budget ${budget})`);
       assert.ok(painted < SLACK * budget, `${painted.toFixed(0)} ms`);
     }, { init: [`(${firstFrame})(${JSON.stringify({ n, m })})`][0] }));
   }
+
+  test('2000 vertices, 5000 records: a step, a hover and moving the pointer stay quick; the PNG is quick and screen-sized',
+    (t) => withPage(big(2000, 5000, 'u'), async (page) => {
+      await settled(page);
+      const report = (what, ms, budget) => {
+        const worst = Math.max(...ms);
+        t.diagnostic(`${what}: ${ms.map((x) => x.toFixed(0)).join(', ')} ms`);
+        console.log(`# speed: 2000/5000 ${what}: ${ms.map((x) => x.toFixed(0)).join(', ')} ms (budget ${budget})`);
+        assert.ok(worst < SLACK * budget, `${what}: ${worst.toFixed(0)} ms`);
+      };
+      // Steps back by one, by many, and to the end again.
+      // (A time in the page is taken as painted when a task after the next frame runs.)
+      const steps = await page.evaluate(async () => {
+        const slider = document.getElementById('step'), n = Number(slider.max), out = [];
+        for (const step of [n - 1, n - 100, n - 2500, n]) {
+          const since = performance.now();
+          slider.value = step;
+          slider.dispatchEvent(new Event('input', { bubbles: true }));
+          out.push(await new Promise((done) => requestAnimationFrame(() => setTimeout(() => done(performance.now() - since)))));
+        }
+        return out;
+      });
+      report('step change painted after', steps, 100);
+
+      const o = await origin(page);
+      const s = await page.evaluate(() => ({ w: document.getElementById('drawing').clientWidth, h: document.getElementById('drawing').clientHeight }));
+      const spots = await page.evaluate(() => [...document.querySelectorAll('[data-vertex]')].map((g) => {
+        const r = g.getBoundingClientRect();
+        return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
+      }));
+      const inView = spots.filter((p) => p.x > o.x + 20 && p.y > o.y + 20 && p.x < o.x + s.w - 20 && p.y < o.y + s.h - 20);
+      const hovers = [];
+      for (const p of inView.filter((_, i) => i % Math.ceil(inView.length / 6) === 0).slice(0, 6)) {
+        await page.mouse.move(o.x + 2, o.y + 2);
+        await page.evaluate(() => {
+          document.addEventListener('pointerover', (event) => {
+            const since = event.timeStamp;
+            window.__hover = new Promise((done) => requestAnimationFrame(() => setTimeout(() => done(performance.now() - since))));
+          }, { once: true });
+        });
+        await page.mouse.move(p.x, p.y);
+        hovers.push(await page.evaluate(() => window.__hover));
+        assert.ok(await page.evaluate(() => document.getElementById('drawing').classList.contains('dimming')), 'the hover highlights');
+      }
+      report('hover highlight painted after', hovers, 50);
+
+      await page.evaluate(() => {
+        window.__long = [];
+        new PerformanceObserver((list) => { for (const e of list.getEntries()) window.__long.push(e.duration); }).observe({ type: 'longtask' });
+      });
+      for (let i = 0; i < 60; i++) await page.mouse.move(o.x + 20 + (i * 37) % (s.w - 40), o.y + 20 + (i * 53) % (s.h - 40));
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50))));
+      const long = await page.evaluate(() => window.__long);
+      report('longest task while the pointer moves', [Math.max(0, ...long)], 100);
+
+      const started = Date.now();
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export-png')]);
+      const path = join(tmpdir(), `viewer-speed-${process.pid}.png`);
+      await download.saveAs(path);
+      report('PNG downloaded after', [Date.now() - started], 1500);
+      const bytes = readFileSync(path);
+      rmSync(path);
+      const width = bytes.readUInt32BE(16), height = bytes.readUInt32BE(20);
+      console.log(`# speed: 2000/5000 PNG ${width}x${height}, ${bytes.length} bytes, drawing ${s.w}x${s.h} on screen`);
+      assert.ok(width <= 2 * s.w + 1 && height <= 2 * s.h + 1, `PNG ${width}x${height} for a drawing of ${s.w}x${s.h}`);
+    }, { acceptDownloads: true }));
 
   test('500 vertices, 2000 records: frames stay short while zooming and dragging', (t) => withPage(big(500, 2000, 'd'), async (page) => {
     await settled(page);

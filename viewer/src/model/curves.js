@@ -28,9 +28,11 @@ export function pointAt(sh, t) {
 // A coordinate to one decimal, as the drawing writes it.
 export const f1 = (v) => Math.round(v * 10) / 10;
 
+// The path of a shape; a straight one is a line (shorter to write and to draw).
 export function pathData(sh) {
   const p = (q) => `${f1(q.x)},${f1(q.y)}`;
-  return sh.c1 ? `M${p(sh.s)} C${p(sh.c1)} ${p(sh.c2)} ${p(sh.e)}` : `M${p(sh.s)} Q${p(sh.c)} ${p(sh.e)}`;
+  if (sh.c1) return `M${p(sh.s)} C${p(sh.c1)} ${p(sh.c2)} ${p(sh.e)}`;
+  return sh.straight ? `M${p(sh.s)} L${p(sh.e)}` : `M${p(sh.s)} Q${p(sh.c)} ${p(sh.e)}`;
 }
 
 // A record between two distinct vertices; off is its sideways bow (0: straight),
@@ -39,7 +41,7 @@ export function pathData(sh) {
 export function pairShape(A, B, nrm, off) {
   const c = { x: (A.x + B.x) / 2 + 2 * off * nrm.x, y: (A.y + B.y) / 2 + 2 * off * nrm.y };
   const s = along(A, unit(c.x - A.x, c.y - A.y), R), e = along(B, unit(c.x - B.x, c.y - B.y), R + 1);
-  return { s, c: off ? c : { x: (s.x + e.x) / 2, y: (s.y + e.y) / 2 }, e };
+  return off ? { s, c, e } : { s, c: { x: (s.x + e.x) / 2, y: (s.y + e.y) / 2 }, e, straight: true };
 }
 
 // The n-th self-loop at P: a teardrop pointing along the unit vector u.
@@ -55,7 +57,7 @@ export function loopShape(P, u, n) {
 export function stubShape(P, u, out) {
   const near = along(P, u, out ? R : R + 1), far = along(P, u, R + STUB);
   const [s, e] = out ? [near, far] : [far, near];
-  return { s, c: { x: (s.x + e.x) / 2, y: (s.y + e.y) / 2 }, e, tip: far, u };
+  return { s, c: { x: (s.x + e.x) / 2, y: (s.y + e.y) / 2 }, e, tip: far, u, straight: true };
 }
 
 // Shapes for all drawn records of a view. at[v] is vertex v's position;

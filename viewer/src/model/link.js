@@ -5,8 +5,8 @@
 // the page shows that one text. So the query must come from location.search
 // or pasted text, never through URLSearchParams, which reads "+" as a space.
 
-export const MAX_VERTICES = 2000;
-export const MAX_RECORDS = 5000;
+export const MAX_VERTICES = 10000;
+export const MAX_RECORDS = 30000;
 const QUOTE_MAX = 40;   // longer items are quoted cut short in messages
 
 const WHOLE = /^-?\d+$/;

@@ -52,7 +52,7 @@ export function replay({ directed, count, records }, step = records.length) {
   const allEdges = [];
   const fates = [];
   for (const record of records.slice(0, step)) {
-    allEdges.unshift(record);
+    allEdges.push(record);   // turned newest first at the end: unshift here would cost O(n²)
     const reasons = [];
     const firstRefusal = offer(chains, record.a, { record, second: false });
     if (firstRefusal) reasons.push(firstRefusal);
@@ -64,5 +64,6 @@ export function replay({ directed, count, records }, step = records.length) {
     const state = fate(directed, record, !firstRefusal, !directed && !secondRefusal);
     fates.push({ record, state, reasons, second: !directed && !secondRefusal });
   }
+  allEdges.reverse();
   return { directed, count, step, chains, allEdges, fates };
 }

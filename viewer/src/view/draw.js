@@ -4,7 +4,6 @@
 // elements of records in both are kept.
 import { svg } from './dom.js';
 import { shapes, pathData, f1, R } from '../model/curves.js';
-import { placeLabels } from '../model/labels.js';
 import { classify, labelParts, labelText, vertexName, LABEL_GAP } from '../model/drawn.js';
 import { textWidth } from './text-width.js';
 
@@ -13,72 +12,85 @@ import { textWidth } from './text-width.js';
 // Given the parts of an earlier view of the same graph (another step), the
 // elements of records in both are kept and only the others are made or
 // removed.
-export function drawView(layers, view, at, quick = false, previous = null) {
+export function drawView(layers, view, at, previous = null) {
   const { drawn, undrawable } = classify(view);
-  const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.labels[k]]]) : []);
-  const paths = [], labels = [], items = [];
-  const newPaths = document.createDocumentFragment(), newLabels = document.createDocumentFragment();
+  const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.items[k]]]) : []);
+  const paths = [], items = [];
+  const newPaths = document.createDocumentFragment();
   for (const d of drawn) {
-    const state = d.r.state || 'linked', text = labelText(d, view);
-    let [path, label] = kept.get(d.r.i) || [];
+    const state = d.r.state || 'linked';
+    let [path, item] = kept.get(d.r.i) || [];
     if (path) {
       kept.delete(d.r.i);
-      path.dataset.state = label.dataset.state = state;
+      set(path, 'data-state', state);
     } else {
-      const attrs = { 'data-record': String(d.r.i), 'data-state': state };
-      path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, ...attrs });
+      path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, 'data-record': String(d.r.i), 'data-state': state });
+      newPaths.appendChild(path);
       const [weight, missing] = labelParts(d, view);
-      label = svg('text', { class: 'weight', ...attrs }, weight);
-      if (missing) label.append(LABEL_GAP, svg('tspan', { class: 'missing' }, missing));
-      newPaths.appendChild(path); newLabels.appendChild(label);
+      item = { record: String(d.r.i), state, weight, missing, width: textWidth(labelText(d, view)), shape: null };
     }
-    paths.push(path); labels.push(label); items.push({ width: textWidth(text), shape: null });
+    paths.push(path);
+    items.push(item);
   }
-  for (const [path, label] of kept.values()) { path.remove(); label.remove(); }
-  const vertices = previous ? previous.vertices : [];
+  for (const [path] of kept.values()) path.remove();
+  const vertices = previous ? previous.vertices : [], places = previous?.places;
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
+    // Copies of one made vertex: for thousands, cheaper than making each.
+    // Its id is written in it once the view is near enough to read it (showIds).
+    const model = svg('g', { class: 'vertex', tabindex: '-1', role: 'img' });
+    model.append(svg('circle', { r: R }));
     for (let v = 0; v < view.count; v++) {
-      const g = svg('g', { class: 'vertex', 'data-vertex': String(v), tabindex: '-1', role: 'img' });
-      g.append(svg('circle', { r: R }), svg('text', {}, String(v)));
+      const g = model.cloneNode(true);
+      g.setAttribute('data-vertex', String(v));
       vertices.push(g); vertexLayer.appendChild(g);
     }
-    // Arrowheads come from the style sheet (.directed .edge): one rule for all
-    // records restyles far faster than an attribute on each.
-    layers.edges.classList.toggle('directed', view.directed);
+    // Arrowheads come from the style sheet (.directed .edge, on #viewport, so
+    // also for the highlight's copies): one rule for all records restyles far
+    // faster than an attribute on each.
+    layers.edges.parentNode.classList.toggle('directed', view.directed);
     layers.edges.replaceChildren();
-    layers.labels.replaceChildren();
     layers.vertices.replaceChildren(vertexLayer);
   }
-  vertices.forEach((g, v) => g.setAttribute('aria-label', vertexName(v, view.listed[v])));
+  vertices.forEach((g, v) => set(g, 'aria-label', vertexName(v, view.listed[v])));
   layers.edges.appendChild(newPaths);
-  layers.labels.appendChild(newLabels);
-  const parts = { view, drawn, undrawable, paths, labels, items, vertices };
-  moveView(parts, at, quick);
+  // The labels are made apart (view/labels.js), only where they are shown.
+  const parts = { view, drawn, undrawable, paths, items, vertices, places, ids: previous?.ids, moves: 0 };
+  moveView(parts, at);
   return parts;
 }
 
-// Moves everything to the positions at[v]; quick skips the search for free
-// label spots. With only (a Set of vertex ids), just those vertices and
-// their records move, each label to its first spot. Attributes that keep
-// their value are not set again, which would make the browser redo them.
-export function moveView(parts, at, quick = false, only = null) {
+// Moves the vertices and records to the positions at[v] and gives each item
+// its record's shape (for the labels). With only (a Set of vertex ids), just
+// those vertices and their records move. Attributes that keep their value
+// are not set again, which would make the browser redo them (the values
+// set are kept beside the elements, as reading them back costs too).
+export function moveView(parts, at, only = null) {
   const sh = shapes(parts.drawn, at);
   const touches = (d) => only.has(d.end) || (d.kind === 'pair' && only.has(d.b));
+  const places = parts.places || (parts.places = []);
   parts.vertices.forEach((g, v) => {
-    if (!only || only.has(v)) set(g, 'transform', `translate(${f1(at[v].x)},${f1(at[v].y)})`);
+    if (only && !only.has(v)) return;
+    const place = `translate(${f1(at[v].x)},${f1(at[v].y)})`;
+    if (places[v] !== place) { places[v] = place; g.setAttribute('transform', place); }
   });
   sh.forEach((s, k) => {
-    parts.items[k].shape = s;
-    if (!only || touches(parts.drawn[k])) set(parts.paths[k], 'd', pathData(s));
+    const item = parts.items[k];
+    item.shape = s;
+    if (only && !touches(parts.drawn[k])) return;
+    const d = pathData(s);
+    if (item.d !== d) { item.d = d; parts.paths[k].setAttribute('d', d); }
   });
-  const some = only ? parts.items.filter((_, k) => touches(parts.drawn[k])) : parts.items;
-  const labels = only ? parts.labels.filter((_, k) => touches(parts.drawn[k])) : parts.labels;
-  placeLabels(some, at, quick || Boolean(only)).forEach((p, k) => {
-    set(labels[k], 'x', String(f1(p.x))); set(labels[k], 'y', String(f1(p.y)));
-  });
+  parts.moves++;
 }
 
-function set(el, name, value) {
+// Writes each vertex's id in its circle, if not done yet.
+export function showIds(parts) {
+  if (parts.ids) return;
+  parts.ids = true;
+  parts.vertices.forEach((g, v) => g.append(svg('text', {}, String(v))));
+}
+
+export function set(el, name, value) {
   if (el.getAttribute(name) !== value) el.setAttribute(name, value);
 }

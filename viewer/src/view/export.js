@@ -11,8 +11,7 @@ const PNG_MAX_SIDE = 4096;
 // The drawing as a standalone SVG document (text). titleOf(el) gives the
 // full text of a record or vertex element, put in as its <title>.
 export function svgText(drawing, titleOf) {
-  const viewport = drawing.querySelector('#viewport');
-  const b = viewport.getBBox();
+  const b = drawnBox(drawing);
   const x = b.x - MARGIN, y = b.y - MARGIN, w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
   const copy = drawing.cloneNode(true);
   for (const a of ['id', 'class', 'role', 'aria-label', 'style']) copy.removeAttribute(a);
@@ -24,9 +23,11 @@ export function svgText(drawing, titleOf) {
   const view = copy.querySelector('#viewport');
   view.removeAttribute('transform');
   view.classList.remove('far');
+  copy.querySelector('#dim')?.remove();
+  copy.querySelector('#highlight')?.remove();
   const originals = drawing.querySelectorAll('[data-record],[data-vertex]');
   copy.querySelectorAll('[data-record],[data-vertex]').forEach((el, k) => {
-    el.classList.remove('incident', 'dimmed');
+    el.classList.remove('incident');
     el.removeAttribute('tabindex');
     const text = titleOf(originals[k]);
     if (text) el.prepend(svg('title', {}, text));
@@ -35,6 +36,18 @@ export function svgText(drawing, titleOf) {
   copy.prepend(svg('style', {}, themeCss(drawing) + drawingCss),
                svg('rect', { class: 'background', x: r1(x), y: r1(y), width: r1(w), height: r1(h) }));
   return new XMLSerializer().serializeToString(copy);
+}
+
+// The box around the records, labels and vertices, in layout coordinates.
+function drawnBox(drawing) {
+  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  for (const id of ['edges', 'labels', 'vertices']) {
+    const layer = drawing.querySelector(`#${id}`);
+    if (!layer.firstChild) continue;
+    const b = layer.getBBox();
+    x0 = Math.min(x0, b.x); y0 = Math.min(y0, b.y); x1 = Math.max(x1, b.x + b.width); y1 = Math.max(y1, b.y + b.height);
+  }
+  return x0 > x1 ? { x: 0, y: 0, width: 0, height: 0 } : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }
 
 // The values of the colour variables the drawing's style sheet uses, as shown now.
@@ -60,20 +73,27 @@ export function downloadSvg(drawing, titleOf) {
   download(new Blob([svgText(drawing, titleOf)], { type: 'image/svg+xml' }), 'graph.svg');
 }
 
-// Draws the standalone SVG on a canvas (twice the size for small drawings,
-// less for huge ones) and downloads that as PNG.
+// Draws the standalone SVG on a canvas and downloads that as PNG: twice the
+// size of the graph's own drawing, but no bigger than twice the drawing's
+// size on screen (so a big graph is a picture of screen size, not of
+// megapixels). The PNG is encoded at once (toDataURL): canvas.toBlob may wait
+// for the browser to be idle, which it is not while the layout settles.
 export async function downloadPng(drawing) {
   const text = svgText(drawing, () => '');
   const img = new Image();
   img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
   await img.decode();
-  const scale = Math.min(2, PNG_MAX_SIDE / Math.max(img.naturalWidth, img.naturalHeight));
+  const screen = drawing.getBoundingClientRect();
+  const w = img.naturalWidth, h = img.naturalHeight;
+  const scale = Math.min(2, 2 * screen.width / w, 2 * screen.height / h, PNG_MAX_SIDE / Math.max(w, h));
   const canvas = document.createElement('canvas');
-  canvas.width = Math.max(1, Math.round(img.naturalWidth * scale));
-  canvas.height = Math.max(1, Math.round(img.naturalHeight * scale));
+  canvas.width = Math.max(1, Math.round(w * scale));
+  canvas.height = Math.max(1, Math.round(h * scale));
   canvas.getContext('2d').drawImage(img, 0, 0, canvas.width, canvas.height);
-  const blob = await new Promise((done) => canvas.toBlob(done, 'image/png'));
-  download(blob, 'graph.png');
+  const data = atob(canvas.toDataURL('image/png').split(',')[1]);
+  const bytes = new Uint8Array(data.length);
+  for (let i = 0; i < data.length; i++) bytes[i] = data.charCodeAt(i);
+  download(new Blob([bytes], { type: 'image/png' }), 'graph.png');
 }
 
 // Puts text on the clipboard: the asynchronous clipboard where the page may

@@ -3,34 +3,58 @@
 // on the page that carries the attribute) marks every element with that
 // data-record as "incident" and dims the other records of the drawing;
 // hovering or focusing a vertex does the same for its records. Leaving clears it.
+// Restyling every record drawn would cost a big graph a tenth of a second,
+// so the drawing dims differently: one class on it (.dimming) shows a veil
+// (#dim) over its records, and copies of the marked records go on a layer
+// above the veil (#highlight). A highlight so costs its own few elements.
 const TARGET = '[data-record],[data-vertex]';
 
 // recordsOf(vertexId) gives the record numbers (strings) of a vertex; drawing is the <svg>.
 export function makeHighlight(drawing, recordsOf) {
   let current = null, marked = [], paused = false;
 
+  const above = drawing.querySelector('#highlight');
+
   function clear() {
-    for (const el of marked) el.classList.remove('incident', 'dimmed');
+    for (const el of marked) el.classList.remove('incident');
     marked = [];
     current = null;
+    drawing.classList.remove('dimming');
+    above.replaceChildren();
+  }
+
+  // A copy of a drawn record for the layer above the veil: it looks the same
+  // (drawing.css styles the layer's records as marked) but is no record: no
+  // data-record or mark, so nothing finds it as one.
+  function copy(el) {
+    const c = el.cloneNode(true);
+    c.removeAttribute('data-record');
+    c.removeAttribute('data-edge');
+    c.classList.remove('incident');
+    return c;
   }
 
   function mark(el) {
     if (el === current) return;
     clear();
     current = el;
-    const ids = new Set(el.dataset.record !== undefined ? [el.dataset.record] : recordsOf(Number(el.dataset.vertex)));
-    for (const id of ids) {
-      for (const other of document.querySelectorAll(`[data-record="${CSS.escape(id)}"]`)) {
-        other.classList.add('incident');
-        marked.push(other);
-      }
+    const ids = el.dataset.record !== undefined ? [el.dataset.record] : recordsOf(Number(el.dataset.vertex));
+    if (ids.length) {
+      // One pass over the page for all of them.
+      const selector = [...new Set(ids)].map((id) => `[data-record="${CSS.escape(id)}"]`).join(',');
+      marked = [...document.querySelectorAll(selector)];
+      for (const other of marked) other.classList.add('incident');
     }
-    for (const other of drawing.querySelectorAll('[data-record]')) {
-      if (ids.has(other.dataset.record)) continue;
-      other.classList.add('dimmed');
-      marked.push(other);
-    }
+    follow();
+    drawing.classList.add('dimming');
+  }
+
+  // The copies again, after the marked records moved (a vertex dragged) or
+  // some are no longer drawn (another step); gone with the element
+  // highlighted, the highlight goes.
+  function follow() {
+    if (current && !current.isConnected) { clear(); return; }
+    above.replaceChildren(...marked.filter((m) => drawing.contains(m)).map(copy));
   }
 
   // While a button is held (dragging a vertex, panning) or the view moves
@@ -49,5 +73,5 @@ export function makeHighlight(drawing, recordsOf) {
   document.addEventListener('pointerout', leave);
   document.addEventListener('focusin', enter);
   document.addEventListener('focusout', leave);
-  return { mark, clear, pause(on) { paused = on; } };
+  return { mark, clear, follow, pause(on) { paused = on; } };
 }

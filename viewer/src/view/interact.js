@@ -5,9 +5,10 @@ import { select } from 'd3-selection';
 import { zoom, zoomIdentity } from 'd3-zoom';
 import { drag } from 'd3-drag';
 
-const MAX_FIT_SCALE = 1.5;   // Fit never blows a small graph up more than this
+const MAX_FIT_SCALE = 3;   // Fit blows a small graph up at most so far that its ids are 39 px high
 const READABLE = 6;        // labels are hidden below this many screen px high
 const MARGIN = 24;
+const ZOOM_OUT = 4, ZOOM_IN = 16;   // zooming stops at a quarter of Fit's scale, and at 16 times the larger of it and 1
 
 // Wheel and pinch zoom around the pointer, background drag to pan, on the
 // box around the <svg>. While a gesture goes on, only the <svg> as a whole is
@@ -15,7 +16,8 @@ const MARGIN = 24;
 // the gesture ends, the transform goes to #viewport and the drawing is
 // redrawn crisp. Changes made by the page itself go to #viewport at once.
 // hooks.resize() runs when the drawing changes size, hooks.gesture(true)
-// when the user starts zooming or panning and hooks.gesture(false) at the end.
+// when the user starts zooming or panning and hooks.gesture(false) at the
+// end, hooks.zoomed() whenever #viewport gets a new transform.
 export function makeZoom(svgEl, viewport, hooks) {
   const box = svgEl.parentElement;
   let drawn = zoomIdentity;   // the transform on #viewport
@@ -25,9 +27,10 @@ export function makeZoom(svgEl, viewport, hooks) {
     svgEl.style.transform = '';
     viewport.setAttribute('transform', t.toString());
     viewport.classList.toggle('far', 13 * t.k < READABLE);
+    hooks.zoomed();
   };
   const behaviour = zoom()
-    .scaleExtent([0.01, 16])
+    .scaleExtent([1 / ZOOM_OUT, ZOOM_IN])
     .on('zoom', (event) => {
       const t = event.transform;
       if (!event.sourceEvent) { commit(t); return; }
@@ -54,8 +57,12 @@ export function makeZoom(svgEl, viewport, hooks) {
     // a layout of the page) rather than the size last seen.
     fit(b, measure = false) {
       if (measure) { W = box.clientWidth; H = box.clientHeight; }
-      if (!b || (!b.width && !b.height)) { sel.call(behaviour.transform, zoomIdentity); touched = false; return; }
+      if (!b || (!b.width && !b.height)) {
+        behaviour.scaleExtent([1 / ZOOM_OUT, ZOOM_IN]);
+        sel.call(behaviour.transform, zoomIdentity); touched = false; return;
+      }
       const k = Math.min(MAX_FIT_SCALE, (W - 2 * MARGIN) / Math.max(b.width, 1), (H - 2 * MARGIN) / Math.max(b.height, 1));
+      behaviour.scaleExtent([k / ZOOM_OUT, Math.max(k, 1) * ZOOM_IN]);
       const t = zoomIdentity.translate(W / 2 - k * (b.x + b.width / 2), H / 2 - k * (b.y + b.height / 2)).scale(k);
       sel.call(behaviour.transform, t);
       touched = false;
@@ -70,6 +77,7 @@ export function makeZoom(svgEl, viewport, hooks) {
       touched = true;
     },
     transform: () => drawn,
+    size: () => [W, H],
   };
 }
 

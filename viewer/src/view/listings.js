@@ -27,7 +27,32 @@ function line(parts) {
 }
 
 export function renderListings(store, adjacencyEl, allEdgesEl) {
-  adjacencyEl.replaceChildren(...store.chains.map((chain, k) =>
-    line([`${k}->`, ...chain.map((e) => entry(store, e.record, e.second))])));
-  allEdgesEl.replaceChildren(...store.allEdges.map((record) => line([entry(store, record, false)])));
+  lazily(adjacencyEl, store.chains.length, (k) =>
+    line([`${k}->`, ...store.chains[k].map((e) => entry(store, e.record, e.second))]));
+  lazily(allEdgesEl, store.allEdges.length, (k) => line([entry(store, store.allEdges[k], false)]));
+}
+
+// A long listing is made as it is read: its first lines at once, more each
+// time it is scrolled near its end; made again (another step), it gets as
+// many lines as it had, so it stays where it was scrolled to. So showing a
+// step, or highlighting a record, costs the lines made, not the thousands a
+// big graph has.
+const FIRST_LINES = 300, MORE_LINES = 300;
+const filling = new WeakMap();   // listing element -> { made, more(n) }
+
+function lazily(el, count, makeLine) {
+  const had = filling.get(el);
+  const state = { made: 0, more(n) {
+    const end = Math.min(count, state.made + n), lines = [];
+    for (; state.made < end; state.made++) lines.push(makeLine(state.made));
+    el.append(...lines);
+  } };
+  if (!had) {
+    el.addEventListener('scroll', () => {
+      if (el.scrollTop + el.clientHeight > el.scrollHeight - el.clientHeight) filling.get(el).more(MORE_LINES);
+    }, { passive: true });
+  }
+  filling.set(el, state);
+  el.replaceChildren();
+  state.more(Math.max(FIRST_LINES, had ? had.made : 0));
 }

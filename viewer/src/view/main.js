@@ -7,10 +7,11 @@
 //             so vertices keep them from step to step; settler runs its steps
 //   step      the records drawn are those with i <= step
 //   store     the program's store after step (replay's result)
-//   parts     what drawView made; records and byVertex index it for the
-//             tooltip and the highlight
+//   parts     what drawView made; index() indexes it for the tooltip and
+//             the highlight, when first asked (a big graph's step costs less)
 //   dragged   a vertex has been moved by hand (the view stops following fits)
 //   dragging  the layout node held now, or null
+// The weight labels follow the zoom as well as the state (view/labels.js).
 // render(step) goes from it to the DOM: the drawing, the title, the
 // undrawable list and the store panel, with the record added at the step
 // marked "newest" (the legend is made once per graph). For a big graph (over
@@ -24,6 +25,7 @@ import { describe, extent } from '../model/drawn.js';
 import { replay } from '../model/replay.js';
 import { settle } from './settle.js';
 import { drawView, moveView } from './draw.js';
+import { makeLabels } from './labels.js';
 import { makeZoom, makeDrag, makeKeys } from './interact.js';
 import { makeHighlight } from './highlight.js';
 import { makeTooltip } from './tooltip.js';
@@ -40,18 +42,24 @@ import { wireTaps } from './touch.js';
 import { keepPinnedHeight } from './pinned.js';
 import { $ } from './dom.js';
 
-const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest
+const QUICK_LABELS = 600;     // above this many records, a dragged vertex's labels are placed only at the drop
 const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout only this often (ms)
 
 const drawing = $('drawing'), viewport = $('viewport');
 const layers = { edges: $('edges'), labels: $('labels'), vertices: $('vertices') };
+const labels = makeLabels(layers.labels, $('highlight'), $('labels-note'));
 
 let shown = null;
 
 // The view follows the drawing's size until the user zooms, pans or drags.
 const zoomer = makeZoom(drawing, viewport, {
-  resize() { if (shown && !zoomer.touched() && !shown.dragged) fit(); },
+  resize() {
+    if (!shown) return;
+    if (!zoomer.touched() && !shown.dragged) fit();
+    else relabel();   // for the part now in view
+  },
   gesture(on) { highlighter.pause(on); },
+  zoomed() { if (shown?.parts) relabel(); },
 });
 // (Measuring the drawing's size costs a layout: cheap for small graphs, not for big ones.)
 const fit = () => zoomer.fit(shown && extent(shown.parts, shown.layout.nodes), !shown || !quick());
@@ -73,16 +81,11 @@ function render(step) {
   shown.step = step = Math.max(0, Math.min(step ?? graph.records.length, graph.records.length));
   const store = shown.store = replay(graph, step);
   const view = viewAt(graph, store);
-  const parts = shown.parts = drawView(layers, view, shown.layout.nodes, view.records.length > QUICK_LABELS, shown.parts);
+  const first = !shown.parts;
+  const parts = shown.parts = drawView(layers, view, shown.layout.nodes, shown.parts);
+  if (!first) { relabel(); highlighter.follow(); }   // the first time, show() fits the view, which places them
   markNewest(drawing, step);
-  shown.records = new Map(view.records.map((r) => [String(r.i), r]));
-  shown.byVertex = new Map();
-  for (const d of parts.drawn) {
-    for (const v of new Set([d.end, d.kind === 'pair' ? d.b : d.end])) {
-      if (!shown.byVertex.has(v)) shown.byVertex.set(v, []);
-      shown.byVertex.get(v).push(String(d.r.i));
-    }
-  }
+  shown.index = null;
   renderUndrawable(parts.undrawable, view.count);
   renderSummary(view, parts, graph.records.length);
   const fillPanel = () => {
@@ -96,12 +99,33 @@ function render(step) {
 
 const quick = () => shown.parts.drawn.length > QUICK_LABELS;
 
+// { records, byVertex }: the records drawn by number, and each vertex's
+// record numbers, made once per state when first asked.
+function index() {
+  if (shown.index) return shown.index;
+  const records = new Map(shown.parts.view.records.map((r) => [String(r.i), r])), byVertex = new Map();
+  const add = (v, i) => { const list = byVertex.get(v); if (list) list.push(i); else byVertex.set(v, [i]); };
+  for (const d of shown.parts.drawn) {
+    add(d.end, String(d.r.i));
+    if (d.kind === 'pair') add(d.b, String(d.r.i));
+  }
+  return (shown.index = { records, byVertex });
+}
+
+// The labels for the state and zoom shown; moving: see labels.update.
+function relabel(moving = null) {
+  labels.update(shown.parts, shown.layout.nodes, zoomer.transform(), zoomer.size(), moving);
+}
+
+// (The highlight's copies follow whatever moved, or is no longer drawn.)
 function moved() {
-  moveView(shown.parts, shown.layout.nodes, quick());
+  moveView(shown.parts, shown.layout.nodes);
+  relabel();
+  highlighter.follow();
 }
 
 function rested() {
-  moveView(shown.parts, shown.layout.nodes);
+  moved();
   if (!zoomer.touched() && !shown.dragged) fit();   // the layout grew while settling
   drawing.dataset.settled = 'true';
 }
@@ -112,8 +136,10 @@ function redrawSoon() {
   if (redrawPending) return;
   redrawPending = requestAnimationFrame(() => {
     redrawPending = 0;
-    if (shown.dragging && quick()) moveView(shown.parts, shown.layout.nodes, true, new Set([shown.dragging.vertex]));
-    else moved();
+    if (!shown.dragging) { moved(); return; }
+    moveView(shown.parts, shown.layout.nodes, new Set([shown.dragging.vertex]));
+    relabel(quick() ? shown.dragging.vertex : null);
+    highlighter.follow();
   });
 }
 
@@ -123,6 +149,8 @@ function clear() {
   shown?.settler.stop();
   shown = null;
   Object.values(layers).forEach((layer) => layer.replaceChildren());
+  labels.clear();
+  highlighter.clear();
   renderUndrawable([], 0);
   renderStore(null);
   renderLegend([], 0);
@@ -152,16 +180,21 @@ function show(query, address, pending = false) {
   delete drawing.dataset.settled;
   const layout = startLayout(graph.count, graph.records);
   shown = { graph, query, address, layout, settler: { stop() {}, wake() {} },
-            step: 0, store: null, parts: null, records: null, byVertex: null,
+            step: 0, store: null, parts: null, index: null,
             stepsSet: false, dragged: false, dragging: null };
   render();
   // Made once per graph, from the store after its last record (the first render's).
   renderLegend(shown.store.fates, shown.parts.drawn.filter((d) => d.kind === 'stub').length);
   renderTools();
   fit();
-  shown.settler = settle(layout, moved, rested, quick() ? SLOW_REDRAW : 0);
-  if (layout.settled) rested();
+  follow();
   return true;
+}
+
+// Runs the settling of the layout shown, the drawing following it.
+function follow() {
+  shown.settler = settle(shown.layout, moved, rested, quick() ? SLOW_REDRAW : 0);
+  if (shown.layout.settled) rested();
 }
 
 wireLinkBox($('link'), $('paste'), (text, pending) => {
@@ -177,45 +210,49 @@ wireStore((step) => render(step));
 
 // ---- moving around -----------------------------------------------------
 
-// Dragging: the vertex follows the pointer and stays where it is dropped.
-// In small graphs the simulation runs meanwhile, so the rest settles around
-// it; in big ones only the vertex and its records move until the drop.
+// Dragging: the vertex follows the pointer and stays where it is dropped;
+// the others stay where they are (Re-layout settles them all anew). In big
+// graphs the labels of its records are left out until the drop.
 const node = (v) => shown.layout.nodes[v];
-const follows = (n) => !n.lone && !shown.layout.circle;
-function wake() {
-  delete drawing.dataset.settled;
-  shown.settler.wake();
-}
 const moves = {
   node,
   grab(n) {
     n.fx = n.x; n.fy = n.y; n.pinned = true;
     shown.dragged = true;
     shown.dragging = n;
-    if (follows(n) && !quick()) { shown.layout.sim.alphaTarget(0.3); wake(); }
   },
   move(n, x, y) {
     n.fx = n.x = x; n.fy = n.y = y;
-    if (shown.layout.settled || quick()) redrawSoon();
+    redrawSoon();
   },
-  drop(n) {
+  drop() {
     shown.dragging = null;
-    shown.layout.sim.alphaTarget(0);
     cancelAnimationFrame(redrawPending);
     redrawPending = 0;
-    if (follows(n) && quick()) { shown.layout.sim.alpha(0.05); wake(); }
-    if (shown.layout.settled) rested();
-    else moved();
+    moved();
   },
 };
+
+// Lets every vertex go and lays the graph out afresh, as when it was first
+// shown (the same link gives the same picture).
+function relayout() {
+  if (!shown) return;
+  shown.settler.stop();
+  delete drawing.dataset.settled;
+  shown.layout = startLayout(shown.graph.count, shown.graph.records);
+  shown.dragged = false;
+  moved();
+  fit();
+  follow();
+}
 makeDrag(layers.vertices, viewport, moves);
 makeKeys(drawing, zoomer, { ...moves, fit });
-const highlighter = makeHighlight(drawing, (v) => shown?.byVertex.get(v) || []);
+const highlighter = makeHighlight(drawing, (v) => (shown && index().byVertex.get(v)) || []);
 
 function textOf(el) {
   if (!shown) return '';
   if (el.dataset.vertex !== undefined) return el.getAttribute('aria-label');
-  const r = shown.records.get(el.dataset.record);
+  const r = index().records.get(el.dataset.record);
   return r ? describe(r, shown.graph.directed) : '';
 }
 const tooltip = makeTooltip(drawing, $('tip'), textOf);
@@ -240,7 +277,7 @@ wireTaps({
 
 // The tools that need a graph are disabled while none is shown.
 function renderTools() {
-  for (const id of ['fit', 'export-svg', 'export-png', 'copy-link']) $(id).disabled = !shown;
+  for (const id of ['fit', 'relayout', 'export-svg', 'export-png', 'copy-link']) $(id).disabled = !shown;
 }
 
 // A note beside the tools; with fade, it fades out after a moment.
@@ -263,6 +300,7 @@ function ownAddress() {
 }
 
 $('fit').addEventListener('click', fit);
+$('relayout').addEventListener('click', relayout);
 $('export-svg').addEventListener('click', () => { if (shown) downloadSvg(drawing, textOf); });
 $('export-png').addEventListener('click', () => {
   if (shown) downloadPng(drawing).catch((err) => status(`Could not make the PNG: ${err.message}`));
