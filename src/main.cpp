@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
         // reserves nothing: if this allocation fails all the same, the count
         // is refused and asked for again. Nothing else in the run allocates
         // with a throwing new.
+#if defined(__cpp_exceptions)
         try {
             EdgeWeightedGraph g(N, isDirected);
             return enterEdges(g, N);
@@ -259,5 +260,9 @@ int main(int argc, char** argv) {
             textout::writeLine("Not enough memory for that many nodes.");
             discardLine();
         }
+#else  // built without exceptions (wasm32): running out of memory aborts
+        EdgeWeightedGraph g(N, isDirected);
+        return enterEdges(g, N);
+#endif
     }
 }

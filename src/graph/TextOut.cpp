@@ -220,12 +220,16 @@ char* putPointer(char* first, const void* p) {
 
 char* Line::grow(std::size_t n) {
     if (!lost) {
+#if defined(__cpp_exceptions)
         try {
             buf.resize(2 * (size + n));
         } catch (const std::bad_alloc&) {
             lost = true;
             if (failed_ == Failure::none) failed_ = Failure::memory;
         }
+#else  // built without exceptions (wasm32): running out of memory aborts
+        buf.resize(2 * (size + n));
+#endif
     }
     return lost ? scratch : buf.data() + size;
 }

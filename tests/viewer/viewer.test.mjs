@@ -685,9 +685,10 @@ describe('page', () => {
 
   test('the page runs only its own script and style sheet', () => withPage(SQUARE, async (page) => {
     const csp = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
-    assert.doesNotMatch(csp, /unsafe/);
+    // Compiling the program it carries is the one thing allowed beyond the hashes.
+    assert.doesNotMatch(csp.replace(" 'wasm-unsafe-eval';", ';'), /unsafe/);
     assert.match(csp, /default-src 'none'/);
-    assert.match(csp, /script-src 'sha256-[^']+'(;|$)/);
+    assert.match(csp, /script-src 'sha256-[^']+' 'wasm-unsafe-eval'(;|$)/);
   }));
 
   test('typing a link key by key draws it once, keeps the drawing meanwhile, and raises no alert', () =>

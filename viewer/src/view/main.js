@@ -31,6 +31,7 @@ import { renderStore, wireStore } from './store.js';
 import { say, quiet } from './message.js';
 import { wireLinkBox } from './link-box.js';
 import { $ } from './dom.js';
+import './program-check.js';
 
 const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest
 const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout only this often (ms)

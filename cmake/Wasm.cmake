@@ -1,0 +1,52 @@
+# How the program is linked and finished when it is built to WebAssembly
+# (the wasm preset, with cmake/wasm32-wasi.cmake). Included from the root
+# CMakeLists.txt after the program's target is defined.
+#
+# The module is a WASI command: _start runs main and ends in proc_exit. Its
+# host is viewer/src/model/wasi-host.js, which relies on two things set here:
+#   - memory below 64 KiB holds none of the program's data (--global-base),
+#     so the host keeps asyncify's saved call stack there;
+#   - the read of standard input may pause (asyncify, below).
+# The build is reproducible: no debug information, no absolute paths
+# (-ffile-prefix-map), and wasm-opt is deterministic.
+
+find_program(WASM_OPT_PROGRAM wasm-opt REQUIRED)
+
+set_target_properties(edge-weighted-graph PROPERTIES SUFFIX ".wasm")
+
+# Paths in assertions and __FILE__ are relative to the source and build trees.
+foreach(target ewg_graph edge-weighted-graph)
+    target_compile_options(${target} PRIVATE
+        "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
+endforeach()
+
+# clang at -O2 deletes the trial allocation in headsFit (a new paired with a
+# delete), and a count too large for memory is then accepted, and the real
+# allocation fails where nothing can catch it. Without builtins the trial
+# stays. Only the dialogue is built so; the printing keeps its builtins.
+set_source_files_properties(src/main.cpp PROPERTIES COMPILE_OPTIONS -fno-builtin)
+
+target_link_options(edge-weighted-graph PRIVATE
+    # A count whose heads cannot be allocated under this cap is refused, as it
+    # is natively under a limit on the address space.
+    LINKER:--max-memory=1073741824
+    LINKER:--global-base=65536
+    # No debug information; function names stay, so a trap's stack names them.
+    LINKER:--strip-debug)
+
+# The program waits for each line typed. The page's console must keep it
+# alive between lines (re-running the whole session at every line costs
+# hundreds of milliseconds at 1,000 edges), so the blocking fd_read must be
+# able to pause the program and resume it later. Asyncify does this with a
+# rewrite of the module that works in every browser and in node alike, with
+# one code path that the node tests exercise exactly as the page runs it.
+# JavaScript Promise Integration would need no rewrite, but it is not in
+# node 20 and not in every browser, so a fallback would still be needed, and
+# the two paths could differ. Only the functions that can reach fd_read are
+# instrumented, which keeps the cost in size and speed small.
+add_custom_command(TARGET edge-weighted-graph POST_BUILD
+    COMMAND ${WASM_OPT_PROGRAM} -O2 --asyncify
+        --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
+        $<TARGET_FILE:edge-weighted-graph> -o $<TARGET_FILE:edge-weighted-graph>
+    COMMENT "Making fd_read able to pause the program (wasm-opt --asyncify)"
+    VERBATIM)
