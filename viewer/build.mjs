@@ -59,7 +59,7 @@ const banner = notices.length
   : '';
 
 const script = banner + result.outputFiles[0].text;
-const style = read('src', 'view', 'drawing.css') + read('style.css');
+const style = read('src', 'view', 'drawing.css') + read('src', 'view', 'console.css') + read('style.css');
 for (const [name, text, end] of [['script', script, '</script'], ['style sheet', style, '</style']]) {
   if (text.toLowerCase().includes(end)) throw new Error(`the ${name} holds "${end}", which would end it early`);
 }

@@ -18,6 +18,8 @@
 // part in the highlight (highlight.js) without further wiring.
 import { parseQuery, linkFromText, linkQuery, LinkError } from '../model/link.js';
 import { startLayout } from '../model/layout.js';
+import { growLayout } from '../model/grow-layout.js';
+import { programInput } from '../model/program-input.js';
 import { describe, extent } from '../model/drawn.js';
 import { replay } from '../model/replay.js';
 import { settle } from './settle.js';
@@ -32,6 +34,7 @@ import { say, quiet } from './message.js';
 import { wireLinkBox } from './link-box.js';
 import { $ } from './dom.js';
 import './program-check.js';
+import { wireConsole } from './console.js';
 
 const QUICK_LABELS = 600;     // above this many records, labels are placed properly only at rest
 const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout only this often (ms)
@@ -84,6 +87,7 @@ function render(step) {
   };
   if (!shown.stepsSet && view.records.length > QUICK_LABELS) requestAnimationFrame(() => setTimeout(fillPanel));
   else fillPanel();
+  consolePanel.canCarryOn(programInput(graph, step, false));
 }
 
 const quick = () => shown.parts.drawn.length > QUICK_LABELS;
@@ -117,6 +121,7 @@ function clear() {
   Object.values(layers).forEach((layer) => layer.replaceChildren());
   renderUndrawable([], 0);
   renderStore(null);
+  consolePanel.canCarryOn(null);
 }
 
 // Draws the graph of a query, or explains why it can't. While the user is
@@ -149,15 +154,38 @@ function show(query, address, pending = false) {
   return true;
 }
 
+// Shows the graph of a link the console's program printed, as show() does;
+// but when it has the graph shown in it (the same vertices, and the records
+// shown as its first ones), the vertices keep their places and only those
+// that get their first record now are placed.
+function follow(query, address) {
+  if (!shown || shown.query === query) return show(query, address);
+  let graph;
+  try { graph = parseQuery(query); } catch (_) { return show(query, address); }
+  const was = shown.graph;
+  const carriesOn = graph.directed === was.directed && graph.count === was.count &&
+    was.records.every((r, k) => graph.records[k]?.key === r.key);
+  if (!carriesOn) return show(query, address);
+  quiet();
+  growLayout(shown.layout, graph.records);
+  Object.assign(shown, { graph, query, address, stepsSet: false });
+  render();
+  if (!zoomer.touched() && !shown.dragged) fit();
+  return true;
+}
+
+// Keeps the address in step with the graph shown, so a reload shows it
+// again; some browsers refuse this on file:// pages, which is harmless.
+function keepAddress(query, push = false) {
+  try { history[push ? 'pushState' : 'replaceState'](null, '', '?' + query); } catch (_) { /* not allowed here */ }
+}
+
 wireLinkBox($('link'), $('paste'), (text, pending) => {
   if (text.trim() === '') { show(location.search, ''); return; }
-  const { address, query } = linkFromText(text);
-  // Keep the address in step so a reload shows the same graph; some
-  // browsers refuse this on file:// pages, which is harmless.
-  if (show(query, address, pending)) {
-    try { history.replaceState(null, '', '?' + query); } catch (_) { /* not allowed here */ }
-  }
+  const link = linkFromText(text);
+  if (show(link.query, link.address, pending)) keepAddress(link.query);
 });
+addEventListener('popstate', () => show(location.search, ''));
 wireStore((step) => render(step));
 
 // ---- moving around -----------------------------------------------------
@@ -224,6 +252,12 @@ $('copy-link').addEventListener('click', async () => {
   if (!shown) return;
   const link = (shown.address || ownAddress()) + linkQuery(shown.graph);
   status(await copyText(link) ? 'Link copied.' : 'Could not copy the link.');
+});
+
+const consolePanel = wireConsole({
+  follow(query, at) { if (follow(query, at)) keepAddress(query); },
+  open(query, at) { if (show(query, at)) keepAddress(query, true); },
+  carryOn: () => shown && programInput(shown.graph, shown.step, false),
 });
 
 show(location.search, '');
