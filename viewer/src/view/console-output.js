@@ -90,15 +90,15 @@ export function makeOutputView(pane, href, open) {
     height = Math.min(rows * lineHeight, MAX_HEIGHT);
     spacer.style.height = `${height}px`;
     if (atEnd) pane.scrollTop = height;
-    const room = Math.ceil(pane.clientHeight / lineHeight) + 1;
-    const scaled = rows * lineHeight > MAX_HEIGHT;
-    const share = Math.min(1, pane.scrollTop / Math.max(1, height - pane.clientHeight));
-    const firstRow = scaled ? Math.round(share * Math.max(0, rows - room + 1)) : Math.floor(pane.scrollTop / lineHeight);
-    const first = lineOf(firstRow);
-    const top = scaled ? pane.scrollTop - (firstRow - rowStart[first]) * lineHeight : rowStart[first] * lineHeight;
+    // Where the view would be scrolled to if all rows were there (the same as scrollTop below MAX_HEIGHT).
+    const view = pane.clientHeight, scrolled = pane.scrollTop;
+    const at = rows * lineHeight > MAX_HEIGHT
+      ? Math.min(1, scrolled / Math.max(1, height - view)) * Math.max(0, rows * lineHeight - view)
+      : scrolled;
+    const first = lineOf(Math.floor(at / lineHeight));
     const shown = [];
-    for (let k = first; k < buffer.lineCount && rowStart[k] < firstRow + room; k++) shown.push(line(buffer.pieces(k)));
-    lines.style.top = `${Math.max(0, top)}px`;
+    for (let k = first; k < buffer.lineCount && rowStart[k] * lineHeight < at + view; k++) shown.push(line(buffer.pieces(k)));
+    lines.style.top = `${scrolled - (at - rowStart[first] * lineHeight)}px`;
     lines.replaceChildren(...shown);
   }
 

@@ -15,8 +15,8 @@
 // and it returns { canCarryOn(input) }, for the page to say whether there
 // is a graph to carry on from (#console-continue).
 // Costs: per line, the program's own time and a copy of its output; the
-// picture is redrawn after the last line queued, and at most every
-// FOLLOW_MS while a long paste is fed.
+// picture is redrawn after the last line queued, and now and then while a
+// long paste is fed (FOLLOW_MS, FOLLOW_SHARE).
 import { programModule } from '../model/program-module.js';
 import { startSession } from '../model/console-session.js';
 import { ConsoleBuffer } from '../model/console-buffer.js';
@@ -25,7 +25,8 @@ import { wireInput } from './console-input.js';
 import { download } from './export.js';
 import { $ } from './dom.js';
 
-const FOLLOW_MS = 250;
+const FOLLOW_MS = 250;   // while a paste is fed, the picture follows at most this often,
+const FOLLOW_SHARE = 4;  // and leaves the feeding at least this many times the time it took
 
 const STATES = {
   running: () => 'Working\u2026',
@@ -44,7 +45,7 @@ export function wireConsole(page) {
   let generation = 0;   // runs started; handlers of an earlier one do nothing
   let checked = 0;      // lines of the buffer already looked through for a link
   let following = true; // the picture follows the program (not while carrying on)
-  let followed = 0;     // when the picture last followed
+  let nextFollow = 0;   // while feeding, the picture follows again from this time on
 
   function setState(state, s = null) {
     panel.dataset.state = state;
@@ -56,10 +57,12 @@ export function wireConsole(page) {
 
   // Shows the graph of the last link printed since the last look, if any.
   function follow() {
-    followed = performance.now();
+    const started = performance.now();
     const link = buffer.lastLink(checked);
     checked = Math.max(0, buffer.lineCount - 1);
     if (link) page.follow(link.query, link.address);
+    const now = performance.now();
+    nextFollow = now + Math.max(FOLLOW_MS, FOLLOW_SHARE * (now - started));
   }
 
   // Starts a new run, fed lines first (each a line with its newline), without following them.
@@ -81,7 +84,7 @@ export function wireConsole(page) {
         output: current((bytes) => { buffer.append(bytes); view.changed(); }),
         typed: current((bytes) => { buffer.append(bytes, true); view.changed(); }),
         errors: current((bytes) => { errors.textContent += decoder.decode(bytes, { stream: true }); errors.hidden = false; }),
-        fed: current(() => { if (following && performance.now() - followed >= FOLLOW_MS) follow(); }),
+        fed: current(() => { if (following && performance.now() >= nextFollow) follow(); }),
         settled: current((s) => {
           following = true;
           follow();
