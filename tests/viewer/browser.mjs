@@ -1,5 +1,8 @@
-// Finds Debian's Chromium and playwright-core, and starts a headless browser
-// that reaches nothing but the files it is given.
+// Finds Debian's Chromium and playwright-core, starts a headless browser
+// that reaches nothing but the files it is given, and opens the viewer in it
+// for a test file (usePages).
+import { before, after } from 'node:test';
+import assert from 'node:assert/strict';
 import { accessSync, constants } from 'node:fs';
 import { delimiter, join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -49,4 +52,44 @@ export function launch(chromium, executablePath) {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
+}
+
+// One browser for the tests of a file (started before them, closed after),
+// and withPage(query, fn, options) to open the viewer in it: it runs
+// fn(page, context), then fails on any console error or warning, uncaught
+// page error, dialog (alert from injected markup) or request that left the
+// machine. Opening a page costs more than loading one, so calls without
+// options reuse the pages earlier calls left (each alone in its context, so
+// that it counts as shown and gets its animation frames); options go to a
+// new context of its own, closed after (colorScheme, permissions, ...; a
+// page that downloads needs one, as Chromium may hold back a page's later
+// downloads), and options.init is a script run before the page's.
+export function usePages(env, viewport) {
+  let browser;
+  const idle = [];   // { context, page } left by finished calls, for the next ones
+  before(async () => { browser = await launch(env.chromium, env.executablePath); });
+  after(async () => { await browser?.close(); });
+  return async function withPage(query, fn, options = null) {
+    const { init, ...contextOptions } = options || {};
+    let used = options ? null : idle.pop();
+    if (!used) {
+      const context = await browser.newContext({ viewport, ...contextOptions });
+      used = { context, page: await context.newPage() };
+    }
+    const { context, page } = used;
+    if (init) await page.addInitScript(init);
+    const problems = [];
+    page.on('console', (m) => { if (['error', 'warning'].includes(m.type())) problems.push(`console ${m.type()}: ${m.text()}`); });
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
+    page.on('request', (r) => { if (!/^(file|blob|data):/.test(r.url())) problems.push(`request: ${r.url()}`); });
+    try {
+      await page.goto(viewerUrl(query));
+      await fn(page, context);
+      assert.deepEqual(problems, [], `problems on ${query.slice(0, 200)}`);
+    } finally {
+      if (options) await context.close();
+      else { page.removeAllListeners(); idle.push(used); }
+    }
+  };
 }

@@ -6,8 +6,9 @@
 # "cmake --preset wasm && cmake --build --preset wasm", copy
 # build/wasm/edge-weighted-graph.wasm to viewer/program/, then
 # "npm ci --prefix viewer && node viewer/build.mjs"), 77 skipped (no node or
-# npm, or the build tools could not be installed; or the page is current but
-# the wasm toolchain is missing, so the program was not rebuilt to compare).
+# npm, or the build tools could not be installed, and in CI, CI=true, a
+# failed install fails instead; or the page is current but the wasm
+# toolchain is missing, so the program was not rebuilt to compare).
 # With EWG_REQUIRE_WASM_TOOLCHAIN set (CI), a missing wasm toolchain fails.
 viewer=$(cd "$(dirname "$0")/../../viewer" && pwd)
 source_dir=$(dirname "$viewer")
@@ -64,6 +65,10 @@ for tool in node npm; do
 done
 if [ ! -d "$viewer/node_modules/esbuild" ] || [ ! -d "$viewer/node_modules/d3-force" ]; then
     if ! npm ci --prefix "$viewer" --no-audit --no-fund >&2; then
+        if [ "$CI" = true ]; then
+            echo "FAIL: 'npm ci --prefix $viewer' failed (CI=true, so this is not skipped)" >&2
+            exit 1
+        fi
         echo "SKIP: 'npm ci --prefix $viewer' failed, so esbuild and d3 are missing" >&2
         exit 77
     fi

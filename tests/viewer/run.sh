@@ -2,8 +2,9 @@
 # Runs the viewer's browser tests (every tests/viewer/*.test.mjs) in headless
 # Chromium, one file after another.
 # Exit codes: 0 pass, 1 fail, 77 skipped (no node, no chromium, or
-# playwright-core could not be installed). Set CHROMIUM to pick the browser;
-# EWG_PROGRAM (the built program, set by ctest) is passed on to the tests.
+# playwright-core could not be installed; in CI, CI=true, a failed install
+# fails instead). Set CHROMIUM to pick the browser; EWG_PROGRAM and the other
+# EWG_ variables ctest sets are passed on to the tests.
 here=$(cd "$(dirname "$0")" && pwd)
 
 if ! command -v node >/dev/null 2>&1; then
@@ -16,6 +17,10 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
         exit 77
     fi
     if ! npm ci --prefix "$here" --no-audit --no-fund >&2; then
+        if [ "$CI" = true ]; then
+            echo "FAIL: 'npm ci --prefix $here' failed (CI=true, so this is not skipped)" >&2
+            exit 1
+        fi
         echo "SKIP: 'npm ci --prefix $here' failed, so playwright-core is missing" >&2
         exit 77
     fi

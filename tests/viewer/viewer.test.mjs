@@ -1,13 +1,13 @@
 // Browser tests for viewer/index.html, opened from disk (file://) in headless
 // Chromium. Run:  node tests/viewer/viewer.test.mjs   (or tests/viewer/run.sh)
 // Exits 77 (skipped) when Chromium or playwright-core is missing.
-import { test, describe, before, after } from 'node:test';
+import { test, describe, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { prerequisites, launch, viewerUrl, SKIP } from './browser.mjs';
+import { prerequisites, usePages, viewerUrl, SKIP } from './browser.mjs';
 
 const env = await prerequisites();
 if (env.skip) {
@@ -15,42 +15,7 @@ if (env.skip) {
   process.exit(SKIP);
 }
 
-let browser;
-const idle = [];   // { context, page } left by finished tests, for the next ones
-const VIEWPORT = { viewport: { width: 1000, height: 800 } };
-before(async () => { browser = await launch(env.chromium, env.executablePath); });
-after(async () => { await browser?.close(); });
-
-// Opens the viewer with a query, runs fn(page, context), then fails on any
-// console error or warning, uncaught page error, dialog (alert from injected
-// markup) or request that left the machine. Opening a page costs more than
-// loading one, so tests without options reuse the pages earlier tests left
-// (each alone in its context, so that it counts as shown and gets its
-// animation frames); options go to a new context (colorScheme,
-// permissions, ...), and options.init is a script run before the page's.
-async function withPage(query, fn, options = null) {
-  const { init, ...contextOptions } = options || {};
-  let used = options ? null : idle.pop();
-  if (!used) {
-    const context = await browser.newContext({ ...VIEWPORT, ...contextOptions });
-    used = { context, page: await context.newPage() };
-  }
-  const { context, page } = used;
-  if (init) await page.addInitScript(init);
-  const problems = [];
-  page.on('console', (m) => { if (['error', 'warning'].includes(m.type())) problems.push(`console ${m.type()}: ${m.text()}`); });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
-  page.on('request', (r) => { if (!/^(file|blob|data):/.test(r.url())) problems.push(`request: ${r.url()}`); });
-  try {
-    await page.goto(viewerUrl(query));
-    await fn(page, context);
-    assert.deepEqual(problems, [], `problems on ${query.slice(0, 200)}`);
-  } finally {
-    if (options) await context.close();
-    else { page.removeAllListeners(); idle.push(used); }
-  }
-}
+const withPage = usePages(env, { width: 1000, height: 800 });
 
 // Everything the tests look at, read from the live page. Positions are in
 // screen pixels relative to the drawing's top left corner, whatever the
@@ -197,6 +162,20 @@ describe('links the program prints', { concurrency: PARALLEL }, () => {
       assert.match(text, /6,6,2: vertex 6 is outside 0\.\.4/);
     }));
 });
+
+// A hand-made link may write a weight as the program never would; the page
+// shows that one text everywhere, listings included.
+test('a weight written by hand shows as written on its label, in the listings and the tooltip', () =>
+  withPage('?d&w&graph=3,1,2,+5,0,1,1000000', async (page) => {
+    for (const [i, w] of [['1', '1000000'], ['2', '+5']]) {
+      assert.equal(await page.textContent(`#labels [data-record="${i}"]`), w);
+      assert.equal(await page.textContent(`#all-edges [data-record="${i}"]`), `(${i - 1},${i}:${w})`);
+      await page.hover(`#labels [data-record="${i}"]`);
+      await page.waitForSelector('#tip:not([hidden])');
+      const tip = await page.textContent('#tip');
+      assert.ok(tip.endsWith(`, weight ${w}`), tip);
+    }
+  }));
 
 describe('layout', { concurrency: PARALLEL }, () => {
   const line = (n, f) => Array.from({ length: n }, (_, i) => f(i)).join(',');

@@ -1,15 +1,18 @@
 // Reading and writing the links the program prints:
 //   ?u&w&graph=COUNT,a,b,w,a,b,w,...     (u or d, the bare key w, newest record first)
-// Weights are kept exactly as written (printf's %g form, which may hold a "+"),
-// so the query must come from location.search or pasted text, never through
-// URLSearchParams, which reads "+" as a space.
+// A weight is taken once, here, as the text written in the link (the
+// program prints it in C's %g form, which may hold a "+"), and every part of
+// the page shows that one text. So the query must come from location.search
+// or pasted text, never through URLSearchParams, which reads "+" as a space.
 
 export const MAX_VERTICES = 2000;
 export const MAX_RECORDS = 5000;
 const QUOTE_MAX = 40;   // longer items are quoted cut short in messages
 
 const WHOLE = /^-?\d+$/;
-// What printf("%g") writes; written so that no input makes it backtrack long.
+// A decimal number: what printf("%g") writes, and the other plain forms a
+// hand-made link may hold (+5, .5, 5.); written so that no input makes it
+// backtrack long.
 const NUMBER = /^[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/;
 
 // A malformed link. message quotes overlong items cut short; full quotes them whole.
@@ -28,8 +31,8 @@ export function cut(text, max) {
 
 // Turns the query part of a link into { directed, count, records } or throws
 // LinkError. records are in typed order (oldest first, the reverse of the
-// link's), each { i, a, b, w, key }: i counts from 1, w is the weight as
-// written, key is "a,b,w".
+// link's), each { i, a, b, w, key }: i counts from 1, w is the weight's
+// text as written (the one text the page shows for it), key is "a,b,w".
 export function parseQuery(query) {
   const parts = query.replace(/^\?/, '').split('&').map(decode);
   if (parts.length === 1 && parts[0] === '') {

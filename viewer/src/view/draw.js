@@ -1,9 +1,7 @@
-// Draws a view of a graph into the drawing's layers: { directed, count, records }, where each record is
-// { i, a, b, w, key, state, reasons } (state 'linked', 'partial' or
-// 'refused'; 'linked' when missing). Every record with an end in range is
-// drawn: a curve between two vertices, a self-loop, or, when its other end is
-// out of range, a short stub leaving its vertex. Records with both ends out
-// of range are returned as undrawable.
+// Draws a view of a graph (model/drawn.js says what a view is and which of
+// its records are drawn) into the drawing's layers as SVG elements, and
+// moves them when the vertices move. Between views of one graph (steps) the
+// elements of records in both are kept.
 import { svg } from './dom.js';
 import { shapes, pathData, f1, R } from '../model/curves.js';
 import { placeLabels } from '../model/labels.js';

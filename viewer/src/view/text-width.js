@@ -1,6 +1,6 @@
 // The width of a label's text in the drawing's font, measured once per
 // character on a canvas and cached; costs one canvas for the page.
-export const FONT = '13px sans-serif';
+const FONT = '13px sans-serif';
 
 let context = null;
 const widths = new Map();

@@ -1,0 +1,25 @@
+// The model stays apart from the view: its modules import only each other
+// (and d3-force, which needs no DOM), and use none of the browser's globals,
+// so they run in plain node as these tests run them.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const MODEL = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'viewer', 'src', 'model');
+const BROWSER = /\b(document|window|navigator|location|history|requestAnimationFrame|cancelAnimationFrame|performance|getComputedStyle|CSS|Blob|Image|XMLSerializer)\b/;
+
+test('model modules import only the model and d3-force, and use no browser global', () => {
+  const files = readdirSync(MODEL).filter((f) => f.endsWith('.js'));
+  assert.ok(files.includes('replay.js') && files.includes('link.js'));
+  for (const f of files) {
+    const code = readFileSync(join(MODEL, f), 'utf8');
+    for (const [, from] of code.matchAll(/^import\s[^'"]*['"]([^'"]+)['"]/gm)) {
+      assert.ok(/^\.\/[\w-]+\.js$/.test(from) || from === 'd3-force', `${f} imports ${from}`);
+    }
+    const lines = code.split('\n').filter((l) => !/^\s*\/\//.test(l));   // comments may name them
+    const used = lines.find((l) => BROWSER.test(l.replace(/(['"`]).*?\1/g, '')));
+    assert.equal(used, undefined, `${f} uses a browser global`);
+  }
+});
