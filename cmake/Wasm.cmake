@@ -13,6 +13,8 @@
 find_program(WASM_OPT_PROGRAM wasm-opt REQUIRED)
 
 set_target_properties(edge-weighted-graph PROPERTIES SUFFIX ".wasm")
+# A throwing new that finds no memory ends the run, rather than returning null.
+target_sources(edge-weighted-graph PRIVATE wasm/operator_new.cpp)
 
 # Paths in assertions and __FILE__ are relative to the source and build trees.
 foreach(target ewg_graph edge-weighted-graph)
