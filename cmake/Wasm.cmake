@@ -33,7 +33,7 @@ target_link_options(edge-weighted-graph PRIVATE
     # is natively under a limit on the address space.
     LINKER:--max-memory=1073741824
     LINKER:--global-base=65536
-    # No debug information; function names stay, so a trap's stack names them.
+    # No debug information (and wasm-opt below keeps no function names).
     LINKER:--strip-debug)
 
 # The program waits for each line typed. The page's console must keep it
@@ -44,11 +44,13 @@ target_link_options(edge-weighted-graph PRIVATE
 # one code path that the node tests exercise exactly as the page runs it.
 # JavaScript Promise Integration would need no rewrite, but it is not in
 # node 20 and not in every browser, so a fallback would still be needed, and
-# the two paths could differ. Only the functions that can reach fd_read are
-# instrumented, which keeps the cost in size and speed small.
+# the two paths could differ. Only the functions that can reach fd_read
+# (directly, or through a virtual call, as the stream's reads do) are
+# instrumented, which keeps the cost in size and speed small. The producers
+# section (the compiler's version) goes, so it alone cannot change the bytes.
 add_custom_command(TARGET edge-weighted-graph POST_BUILD
     COMMAND ${WASM_OPT_PROGRAM} -O2 --asyncify
-        --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
+        --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read --strip-producers
         $<TARGET_FILE:edge-weighted-graph> -o $<TARGET_FILE:edge-weighted-graph>
     COMMENT "Making fd_read able to pause the program (wasm-opt --asyncify)"
     VERBATIM)
