@@ -8,17 +8,13 @@
 #     so the host keeps asyncify's saved call stack there;
 #   - the read of standard input may pause (asyncify, below).
 # The build is reproducible: no debug information, no absolute paths
-# (-ffile-prefix-map), and wasm-opt is deterministic.
+# (-ffile-prefix-map, in the toolchain file), and wasm-opt is deterministic.
 
 find_program(WASM_OPT_PROGRAM wasm-opt REQUIRED)
 
 set_target_properties(edge-weighted-graph PROPERTIES SUFFIX ".wasm")
-
-# Paths in assertions and __FILE__ are relative to the source and build trees.
-foreach(target ewg_graph edge-weighted-graph)
-    target_compile_options(${target} PRIVATE
-        "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
-endforeach()
+# A throwing new that finds no memory ends the run, rather than returning null.
+target_sources(edge-weighted-graph PRIVATE wasm/operator_new.cpp)
 
 # clang at -O2 deletes the trial allocation in headsFit (a new paired with a
 # delete), and a count too large for memory is then accepted, and the real
@@ -31,7 +27,7 @@ target_link_options(edge-weighted-graph PRIVATE
     # is natively under a limit on the address space.
     LINKER:--max-memory=1073741824
     LINKER:--global-base=65536
-    # No debug information; function names stay, so a trap's stack names them.
+    # No debug information (and wasm-opt below keeps no function names).
     LINKER:--strip-debug)
 
 # The program waits for each line typed. The page's console must keep it
@@ -42,11 +38,25 @@ target_link_options(edge-weighted-graph PRIVATE
 # one code path that the node tests exercise exactly as the page runs it.
 # JavaScript Promise Integration would need no rewrite, but it is not in
 # node 20 and not in every browser, so a fallback would still be needed, and
-# the two paths could differ. Only the functions that can reach fd_read are
-# instrumented, which keeps the cost in size and speed small.
+# the two paths could differ. Only the functions that can reach fd_read
+# (directly, or through a virtual call, as the stream's reads do) are
+# instrumented, which keeps the cost in size and speed small. The producers
+# section (the compiler's version) goes, so it alone cannot change the bytes.
 add_custom_command(TARGET edge-weighted-graph POST_BUILD
     COMMAND ${WASM_OPT_PROGRAM} -O2 --asyncify
-        --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
+        --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read --strip-producers
         $<TARGET_FILE:edge-weighted-graph> -o $<TARGET_FILE:edge-weighted-graph>
     COMMENT "Making fd_read able to pause the program (wasm-opt --asyncify)"
+    VERBATIM)
+
+# The page embeds the committed viewer/program/edge-weighted-graph.wasm, so
+# that bundling it needs no wasm toolchain. After a change to the program:
+#   cmake --build --preset wasm --target viewer-program && node viewer/build.mjs
+# (viewer.bundle-current fails until both are done).
+# (A plain copy would keep the linker's executable bit, which a module has no use for.)
+add_custom_target(viewer-program
+    COMMAND ${CMAKE_COMMAND} -DFROM=$<TARGET_FILE:edge-weighted-graph> -DTO=${PROJECT_SOURCE_DIR}/viewer/program
+        -P ${PROJECT_SOURCE_DIR}/cmake/CopyViewerProgram.cmake
+    DEPENDS edge-weighted-graph
+    COMMENT "Copying the program to viewer/program/edge-weighted-graph.wasm"
     VERBATIM)

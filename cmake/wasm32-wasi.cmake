@@ -15,8 +15,11 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # wasi-libc and libc++ for wasm32 are installed under /usr/{include,lib}/wasm32-wasi.
 set(CMAKE_SYSROOT /usr)
 
-# The wasm32 libc++abi has no exception support.
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
+# The wasm32 libc++abi has no exception support. Paths in assertions and
+# __FILE__ are written relative to the source tree, so the module's bytes do
+# not depend on where the tree is.
+get_filename_component(EWG_WASM_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -ffile-prefix-map=${EWG_WASM_SOURCE_DIR}/=")
 
 # Only the sysroot's own headers and libraries, never the build machine's.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

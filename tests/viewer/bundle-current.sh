@@ -3,9 +3,8 @@
 # from the sources today, and that the program it embeds, the committed
 # viewer/program/edge-weighted-graph.wasm, is what the wasm preset builds
 # from src/ today. Exit codes: 0 both current, 1 either stale (rebuild with
-# "cmake --preset wasm && cmake --build --preset wasm", copy
-# build/wasm/edge-weighted-graph.wasm to viewer/program/, then
-# "npm ci --prefix viewer && node viewer/build.mjs"), 77 skipped (no node or
+# "cmake --preset wasm && cmake --build --preset wasm --target viewer-program",
+# then "npm ci --prefix viewer && node viewer/build.mjs"), 77 skipped (no node or
 # npm, or the build tools could not be installed, and in CI, CI=true, a
 # failed install fails instead; or the page is current but the wasm
 # toolchain is missing, so the program was not rebuilt to compare).
@@ -52,8 +51,8 @@ check_wasm() {
     fi
     rm -rf "$wasm_build"
     echo "viewer/program/edge-weighted-graph.wasm differs from what the wasm preset builds from src/:" >&2
-    echo "rebuild it: cmake --preset wasm && cmake --build --preset wasm &&" \
-        "cp build/wasm/edge-weighted-graph.wasm viewer/program/ && node viewer/build.mjs" >&2
+    echo "rebuild it: cmake --preset wasm && cmake --build --preset wasm --target viewer-program &&" \
+        "node viewer/build.mjs" >&2
     return 1
 }
 

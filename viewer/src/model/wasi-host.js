@@ -10,7 +10,7 @@
 //     exit(status, run) {},                 // ended, with its exit status
 //     stopped(message, run) {},             // "the program stopped: ..." (a trap, an abort)
 //   });
-//   run.feed('3\nn\n'); run.end();          // typed text (strings or bytes), then end of input
+//   run.feed('3\nn\n'); run.end();          // typed text (a string or a Uint8Array), then end of input
 //   run.state                              // 'running' | 'waiting' | 'ended' | 'stopped'
 //   run.status                             // the exit status once ended, else null
 //
@@ -275,7 +275,7 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
     instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi });
   } catch (e) {
     run.state = 'stopped';
-    on.stopped(`the program stopped: ${e.message}`);
+    on.stopped(`the program stopped: ${e.message}`, run);
     return run;
   }
   exports = instance.exports;
