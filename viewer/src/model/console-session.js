@@ -57,8 +57,8 @@ export async function startSession(module, hooks = {}, { args, turn } = {}) {
   function drain() {
     scheduled = false;
     if (closed) return;
-    const until = performance.now() + SLICE_MS;
-    while (queue.length && performance.now() < until) {
+    const until = Date.now() + SLICE_MS;
+    while (queue.length && Date.now() < until) {
       if (run.state !== 'waiting') { queue.length = 0; break; }   // it has ended: the rest is never read
       const { bytes, end } = queue.shift();
       on.typed(bytes);

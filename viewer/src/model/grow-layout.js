@@ -2,14 +2,18 @@
 // the console's program prints it: the vertices already placed keep their
 // places, and a vertex that gets its first record is put beside the vertex
 // it is linked to, on the side with the most room (or, with both ends new,
-// to the right of everything), then settled among the others, which hold
-// still. Vertices that still have no records are set in rows again.
+// to the right of everything), then settled among its neighbours, which
+// hold still. Vertices that still have no records are set in rows again.
 // Costs: O(new vertices × vertices) to place them, plus a few dozen steps
-// of the simulation when the layout is at rest and not a big one.
+// of a small simulation of the new vertices and those near them, when the
+// layout is at rest: well under a millisecond in a 300-vertex graph.
+import { forceSimulation, forceLink, forceManyBody, forceCollide } from 'd3-force';
 import { GAP, linkedPairs, parkLone } from './layout.js';
+import { R } from './curves.js';
 
 const TRIES = 16;        // directions tried around the vertex linked to
 const SETTLE_STEPS = 30; // steps given to the new vertices, the others fixed
+const REACH = 3 * GAP;   // how near a vertex must be to a new one to take part in them
 
 /**
  * Adds to layout (startLayout's result for the same vertices) the pairs
@@ -34,7 +38,7 @@ export function growLayout(layout, records) {
   layout.pairs.push(...added);
   sim.nodes(nodes.filter((n) => !n.lone));
   sim.force('link').links(layout.pairs.map(([a, b]) => ({ source: nodes[a], target: nodes[b] })));
-  if (layout.settled && !layout.coarse && fresh.length) settleOnly(sim, fresh);
+  if (layout.settled && fresh.length) settleAmong(layout, fresh);
   parkLone(nodes);
   return fresh.map((n) => n.vertex);
 }
@@ -63,14 +67,25 @@ function apart(nodes) {
   return { x: right + GAP, y: middle };
 }
 
-// A few steps of the simulation in which only the fresh vertices move.
-function settleOnly(sim, fresh) {
-  const moving = new Set(fresh);
-  const held = sim.nodes().filter((n) => !moving.has(n) && n.fx == null);
-  for (const n of held) { n.fx = n.x; n.fy = n.y; }
-  sim.alpha(0.3);
-  sim.tick(SETTLE_STEPS);
-  sim.alpha(0);
-  for (const n of held) { n.fx = n.fy = null; }
-  for (const n of sim.nodes()) { n.vx = n.vy = 0; }
+// A few steps of a simulation of copies of the fresh vertices and the
+// placed ones near them, in which only the fresh ones move (copies, so
+// that the layout's own simulation keeps its numbering of the nodes).
+function settleAmong({ nodes, pairs }, fresh) {
+  const moving = new Set(fresh.map((n) => n.vertex));
+  const near = (n) => fresh.some((f) => Math.hypot(f.x - n.x, f.y - n.y) < REACH);
+  const copies = new Map();
+  for (const n of nodes) {
+    if (n.lone || !(moving.has(n.vertex) || near(n))) continue;
+    copies.set(n.vertex, moving.has(n.vertex) ? { x: n.x, y: n.y } : { x: n.x, y: n.y, fx: n.x, fy: n.y });
+  }
+  const links = pairs.filter(([a, b]) => (moving.has(a) || moving.has(b)) && copies.has(a) && copies.has(b))
+    .map(([a, b]) => ({ source: copies.get(a), target: copies.get(b) }));
+  forceSimulation([...copies.values()])
+    .force('link', forceLink(links).distance(GAP))
+    .force('charge', forceManyBody().strength(-GAP * 4).distanceMax(REACH))
+    .force('collide', forceCollide(R * 2.4))
+    .stop()
+    .alpha(0.3)
+    .tick(SETTLE_STEPS);
+  for (const n of fresh) Object.assign(n, { x: copies.get(n.vertex).x, y: copies.get(n.vertex).y });
 }

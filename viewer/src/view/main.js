@@ -11,10 +11,11 @@
 //             tooltip and the highlight
 //   dragged   a vertex has been moved by hand (the view stops following fits)
 //   dragging  the layout node held now, or null
+//   following the graph grew from the one shown before (console.js)
 // render(step) goes from it to the DOM: the drawing, the title, the
 // undrawable list and the store panel. For a big graph (over QUICK_LABELS
-// records) the first render fills the panel only after its drawing has been
-// painted. Elements anywhere on the page that carry data-record="i" take
+// records), and for a graph the console's program is adding to (following),
+// the first render fills the panel only after its drawing has been painted. Elements anywhere on the page that carry data-record="i" take
 // part in the highlight (highlight.js) without further wiring.
 import { parseQuery, linkFromText, linkQuery, LinkError } from '../model/link.js';
 import { startLayout } from '../model/layout.js';
@@ -85,7 +86,7 @@ function render(step) {
     renderStore(graph, step, store, !shown.stepsSet);
     shown.stepsSet = true;
   };
-  if (!shown.stepsSet && view.records.length > QUICK_LABELS) requestAnimationFrame(() => setTimeout(fillPanel));
+  if (!shown.stepsSet && (view.records.length > QUICK_LABELS || shown.following)) requestAnimationFrame(() => setTimeout(fillPanel));
   else fillPanel();
   consolePanel.canCarryOn(programInput(graph, step, false));
 }
@@ -146,7 +147,7 @@ function show(query, address, pending = false) {
   const layout = startLayout(graph.count, graph.records);
   shown = { graph, query, address, layout, settler: { stop() {}, wake() {} },
             step: 0, store: null, parts: null, records: null, byVertex: null,
-            stepsSet: false, dragged: false, dragging: null };
+            stepsSet: false, dragged: false, dragging: null, following: false };
   render();
   fit();
   shown.settler = settle(layout, moved, rested, quick() ? SLOW_REDRAW : 0);
@@ -168,7 +169,7 @@ function follow(query, address) {
   if (!carriesOn) return show(query, address);
   quiet();
   growLayout(shown.layout, graph.records);
-  Object.assign(shown, { graph, query, address, stepsSet: false });
+  Object.assign(shown, { graph, query, address, stepsSet: false, following: true });
   render();
   if (!zoomer.touched() && !shown.dragged) fit();
   return true;
