@@ -88,7 +88,7 @@ describe('the store panel shows the model\'s store', () => {
       assert.ok(await page.isDisabled('#step-forward'));
       await page.focus('[data-vertex="0"]');
       await page.keyboard.press('ArrowLeft');
-      assert.equal(await step(), '4', 'on a vertex the arrow keys move the vertex');
+      assert.equal(await step(), '4', 'on a vertex the arrow keys go to another vertex');
       await page.fill('#link', '?u&w&graph=5,0,1,5');
       assert.equal(await page.inputValue('#step'), '1', 'a new link shows its last step');
       assert.equal(await page.getAttribute('#step', 'max'), '1');

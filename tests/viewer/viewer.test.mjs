@@ -454,23 +454,37 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       }
     }));
 
-  test('keyboard: Tab goes from vertex to vertex, each named with its records; arrows move it', () =>
+  test('keyboard: arrows go from vertex to vertex that way, each named with its records; Shift and an arrow moves it', () =>
     withPage(SQUARE, async (page) => {
-      await page.focus('[data-vertex="0"]');
-      const names = [];
-      for (let i = 0; i < 4; i++) {
-        names.push(await page.evaluate(() => document.activeElement.getAttribute('aria-label')));
-        await page.keyboard.press('Tab');
+      const active = () => page.evaluate(() => document.activeElement.dataset.vertex ?? document.activeElement.id);
+      const s = await read(page);
+      const byX = [...s.vertices].sort((a, b) => a.x - b.x);
+      await page.focus('#drawing');
+      await page.keyboard.press('End');
+      assert.equal(await active(), '3');
+      await page.keyboard.press('Home');
+      assert.equal(await active(), '0');
+      await page.focus(`[data-vertex="${byX[0].id}"]`);
+      const visited = [byX[0].id], names = new Set();
+      for (let i = 0; i < 5; i++) {
+        names.add(await page.evaluate(() => document.activeElement.getAttribute('aria-label')));
+        await page.keyboard.press('ArrowRight');
+        if (await active() === visited.at(-1)) break;
+        visited.push(await active());
       }
-      assert.deepEqual(names, ['vertex 0, 2 records', 'vertex 1, 2 records', 'vertex 2, 2 records', 'vertex 3, 2 records']);
+      const xs = visited.map((id) => centreOf(s, id).x);
+      assert.ok(xs.every((x, k) => k === 0 || x > xs[k - 1]), `ArrowRight goes right: ${visited}`);
+      assert.equal(visited.at(-1), byX.at(-1).id, 'and stops at the rightmost vertex');
+      assert.ok([...names].every((n) => /^vertex \d, 2 records$/.test(n)), [...names].join('; '));
       await page.focus('[data-vertex="2"]');
       const was = centreOf(await read(page), '2');
-      await page.keyboard.press('ArrowRight');
-      await page.keyboard.press('ArrowRight');
-      await page.keyboard.press('ArrowUp');
+      await page.keyboard.press('Shift+ArrowRight');
+      await page.keyboard.press('Shift+ArrowRight');
+      await page.keyboard.press('Shift+ArrowUp');
       await settled(page);
       const now = centreOf(await read(page), '2');
-      assert.ok(Math.abs(now.x - was.x - 20) < 1.5 && Math.abs(now.y - was.y + 10) < 1.5, 'arrows move the vertex by 10 px');
+      assert.equal(await active(), '2');
+      assert.ok(Math.abs(now.x - was.x - 20) < 1.5 && Math.abs(now.y - was.y + 10) < 1.5, 'Shift and the arrows move the vertex by 10 px');
     }));
 });
 

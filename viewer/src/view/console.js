@@ -36,6 +36,7 @@ const STATES = {
 };
 
 export function wireConsole(page) {
+  $('console-region').hidden = false;
   const panel = $('console'), field = $('console-input'), status = $('console-status'), errors = $('console-errors');
   const decoder = new TextDecoder();
   const ownAddress = () => location.href.split(/[?#]/)[0];

@@ -42,7 +42,7 @@ export function drawView(layers, view, at, quick = false, previous = null) {
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
     for (let v = 0; v < view.count; v++) {
-      const g = svg('g', { class: 'vertex', 'data-vertex': String(v), tabindex: '0', role: 'img' });
+      const g = svg('g', { class: 'vertex', 'data-vertex': String(v), tabindex: '-1', role: 'img' });
       g.append(svg('circle', { r: R }), svg('text', {}, String(v)));
       vertices.push(g); vertexLayer.appendChild(g);
     }

@@ -40,7 +40,8 @@ export function makeHighlight(drawing, recordsOf) {
     if (el && !event.buttons && !paused) mark(el);
   };
   const leave = (event) => {
-    if (event.buttons || paused) return;
+    // (A finger leaves as it lifts: a tap's highlight stays until the next tap, touch.js.)
+    if (event.buttons || paused || event.pointerType === 'touch') return;
     const el = event.target.closest?.(TARGET), next = event.relatedTarget?.closest?.(TARGET);
     if (el && el === current && next !== el) clear();
   };
@@ -48,5 +49,5 @@ export function makeHighlight(drawing, recordsOf) {
   document.addEventListener('pointerout', leave);
   document.addEventListener('focusin', enter);
   document.addEventListener('focusout', leave);
-  return { clear, pause(on) { paused = on; } };
+  return { mark, clear, pause(on) { paused = on; } };
 }

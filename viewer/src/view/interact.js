@@ -61,6 +61,14 @@ export function makeZoom(svgEl, viewport, hooks) {
       touched = false;
     },
     zoomBy(factor) { sel.call(behaviour.scaleBy, factor); },
+    // Pans, at the same scale, so that the point p (layout coordinates) is
+    // in the middle when it is outside the visible area, or near its edges.
+    reveal(p) {
+      const x = drawn.applyX(p.x), y = drawn.applyY(p.y);
+      if (x >= MARGIN && y >= MARGIN && x <= W - MARGIN && y <= H - MARGIN) return;
+      sel.call(behaviour.translateTo, p.x, p.y);
+      touched = true;
+    },
     transform: () => drawn,
   };
 }
@@ -81,14 +89,15 @@ export function makeDrag(vertexLayer, viewport, hooks) {
   select(vertexLayer).call(behaviour);
 }
 
-// Keys on a focused vertex: arrows move it (Shift: further); anywhere in the
+// Keys on a focused vertex: Shift with an arrow moves it (and Alt: further;
+// plain arrows go from vertex to vertex, roving.js); anywhere in the
 // drawing: + and - zoom, 0 fits (hooks.fit).
 export function makeKeys(svgEl, zoomer, hooks) {
   const steps = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
   svgEl.addEventListener('keydown', (event) => {
     const g = event.target.closest?.('[data-vertex]');
-    if (g && steps[event.key]) {
-      const node = hooks.node(Number(g.dataset.vertex)), d = (event.shiftKey ? 50 : 10) / zoomer.transform().k;
+    if (g && steps[event.key] && event.shiftKey) {
+      const node = hooks.node(Number(g.dataset.vertex)), d = (event.altKey ? 50 : 10) / zoomer.transform().k;
       const [dx, dy] = steps[event.key];
       hooks.grab(node);
       hooks.move(node, node.x + dx * d, node.y + dy * d);

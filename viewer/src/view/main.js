@@ -33,6 +33,10 @@ import { renderSummary, renderUndrawable } from './summary.js';
 import { renderStore, wireStore } from './store.js';
 import { say, quiet } from './message.js';
 import { wireLinkBox } from './link-box.js';
+import { makeVertexFocus, makeEntryFocus } from './roving.js';
+import { makeEntryNote } from './entry-note.js';
+import { wireTaps } from './touch.js';
+import { keepPinnedHeight } from './pinned.js';
 import { $ } from './dom.js';
 import './program-check.js';
 import { wireConsole } from './console.js';
@@ -232,7 +236,23 @@ function textOf(el) {
   const r = shown.records.get(el.dataset.record);
   return r ? describe(r, shown.graph.directed) : '';
 }
-makeTooltip(drawing, $('tip'), textOf);
+const tooltip = makeTooltip(drawing, $('tip'), textOf);
+
+// ---- keyboard and touch ------------------------------------------------
+
+// The drawing and each listing are one Tab stop; arrows move inside them.
+makeVertexFocus(drawing, () => shown?.layout.nodes, (p) => zoomer.reveal(p));
+const entryNote = makeEntryNote($('entry-note'), $('side'));
+for (const id of ['adjacency', 'all-edges']) makeEntryFocus($(id), entryNote);
+keepPinnedHeight($('steps'));
+wireTaps({
+  mark: (el) => highlighter.mark(el),
+  clear: () => highlighter.clear(),
+  show(el, x, y) {
+    if (drawing.contains(el)) { entryNote.hide(); tooltip.show(el, x, y); } else { tooltip.hide(); entryNote.show(el); }
+  },
+  hide() { tooltip.hide(); entryNote.hide(); },
+});
 
 // ---- tools -------------------------------------------------------------
 

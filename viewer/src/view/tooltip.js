@@ -26,7 +26,7 @@ export function makeTooltip(drawing, tip, textOf) {
     const el = event.target.closest(TARGET);
     if (el && !tip.hidden) show(el, event.clientX, event.clientY);
   });
-  drawing.addEventListener('pointerleave', hide);
+  drawing.addEventListener('pointerleave', (event) => { if (event.pointerType !== 'touch') hide(); });
   drawing.addEventListener('focusin', (event) => {
     const el = event.target.closest(TARGET);
     if (!el) return;
@@ -34,5 +34,5 @@ export function makeTooltip(drawing, tip, textOf) {
     show(el, r.right, r.top);
   });
   drawing.addEventListener('focusout', hide);
-  return { hide };
+  return { show, hide };
 }
