@@ -52,7 +52,9 @@ export function wireConsole(page) {
     panel.dataset.state = state;
     if (state === 'ended') panel.dataset.status = String(s.status); else delete panel.dataset.status;
     status.textContent = STATES[state](s);
-    field.disabled = state === 'ended' || state === 'stopped';
+    const over = state === 'ended' || state === 'stopped';
+    if (over && document.activeElement === field) $('console-restart').focus();   // the field is about to be disabled
+    field.disabled = over;
     $('console-end').disabled = field.disabled;
   }
 
