@@ -155,7 +155,21 @@ describe('the console runs the program as a terminal would', () => {
       assert.equal(await page.textContent('#console-output'), 'Edge Weighted Graphs (Solution)  How many nodes do you want in your graph(ex: 2)? ');
     }));
 
-  test('End input sends the field without a newline; stderr and the exit status are shown', () =>
+  test('Restart while a long paste is fed, or twice at once, leaves one fresh run', () =>
+    withConsole('', async (page) => {
+      await paste(page, bigSessionLines(300, 400).join(''));
+      await page.click('#console-restart');
+      await page.evaluate(() => { document.getElementById('console-restart').click(); document.getElementById('console-restart').click(); });
+      await settled(page);
+      await typeLine(page, '2');
+      await typeLine(page, 'y');
+      await typeLine(page, '0 1 5');
+      // What the native program prints for that input, short of its end.
+      assert.equal((await save(page, '#console-save')).text, native('2\ny\n0 1 5\n').replace(/\nDONE\n$/, ''));
+      assert.deepEqual((await drawn(page)).keys, ['0,1,5']);
+    }));
+
+  test('End input sends the field without a newline, and standard error stays hidden when empty', () =>
     withConsole('', async (page) => {
       await typeLine(page, '2');
       await page.fill('#console-input', 'y');

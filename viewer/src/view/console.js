@@ -82,8 +82,9 @@ export function wireConsole(page) {
     errors.hidden = true;
     setState('running');
     const current = (fn) => (...args) => { if (mine === generation) fn(...args); };
+    let run;
     try {
-      session = await startSession(await programModule(), {
+      run = await startSession(await programModule(), {
         output: current((bytes) => { buffer.append(bytes); view.changed(); }),
         typed: current((bytes) => { buffer.append(bytes, true); view.changed(); }),
         errors: current((bytes) => { errors.textContent += decoder.decode(bytes, { stream: true }); errors.hidden = false; }),
@@ -98,7 +99,8 @@ export function wireConsole(page) {
       if (mine === generation) setState('stopped', { message: `the program stopped: ${err.message}` });
       return;
     }
-    if (mine !== generation) return;
+    if (mine !== generation) { run.close(); return; }   // restarted meanwhile
+    session = run;
     for (const line of lines) session.send(line);
     for (const [text, end] of early.splice(0)) send(text, end);
     setState(session.state, session);
