@@ -29,7 +29,7 @@ const FOLLOW_MS = 250;   // while a paste is fed, the picture follows at most th
 const FOLLOW_SHARE = 4;  // and leaves the feeding at least this many times the time it took
 
 const STATES = {
-  running: () => 'Working\u2026',
+  running: (s) => (s?.queued() > 1 ? `Working\u2026 ${s.queued()} lines to go.` : 'Working\u2026'),
   waiting: () => 'Waiting for input.',
   ended: (s) => `Ended, exit status ${s.status}.`,
   stopped: (s) => s.message,
@@ -88,7 +88,10 @@ export function wireConsole(page) {
         output: current((bytes) => { buffer.append(bytes); view.changed(); }),
         typed: current((bytes) => { buffer.append(bytes, true); view.changed(); }),
         errors: current((bytes) => { errors.textContent += decoder.decode(bytes, { stream: true }); errors.hidden = false; }),
-        fed: current(() => { if (following && performance.now() >= nextFollow) follow(); }),
+        fed: current((s) => {
+          if (following && performance.now() >= nextFollow) follow();
+          status.textContent = STATES.running(s);
+        }),
         settled: current((s) => {
           following = true;
           follow();
@@ -120,6 +123,10 @@ export function wireConsole(page) {
     field.value = '';
   });
   $('console-restart').addEventListener('click', () => { start(); field.focus(); });
+  // As in a terminal, a click in the output (not a link, nor the end of a selection) is for typing.
+  $('console-output').addEventListener('click', (event) => {
+    if (!event.defaultPrevented && !field.disabled && document.getSelection().isCollapsed) field.focus();
+  });
   $('console-continue').addEventListener('click', () => {
     const input = page.carryOn();
     if (!input || input.reason) return;
