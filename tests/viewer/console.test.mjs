@@ -324,5 +324,20 @@ describe('speed', () => {
       assert.ok(shown > 0 && shown < 100, `${shown} lines in the pane`);
       assert.match(await page.textContent('#console-output'), /WEIGHT \(separated by a space, then return\): $/);
       assert.equal((await drawn(page)).keys.length, 1003);
+      // Scrolled to its top and back to its end, the window shows the first line, and the last one whole.
+      const ends = await page.evaluate(async () => {
+        const pane = document.getElementById('console-output');
+        const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        pane.scrollTop = 0;
+        await frame();
+        const first = pane.querySelector('.console-line').textContent;
+        pane.scrollTop = pane.scrollHeight;
+        await frame();
+        const lines = pane.querySelectorAll('.console-line');
+        const last = lines[lines.length - 1].getBoundingClientRect(), box = pane.getBoundingClientRect();
+        const top = box.top + pane.clientTop;   // inside the border
+        return { first, lastInView: last.bottom <= top + pane.clientHeight + 0.5 && last.top >= top };
+      });
+      assert.deepEqual(ends, { first: 'Edge Weighted Graphs (Solution) ', lastInView: true });
     }));
 });
