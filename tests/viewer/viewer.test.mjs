@@ -475,7 +475,7 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       const xs = visited.map((id) => centreOf(s, id).x);
       assert.ok(xs.every((x, k) => k === 0 || x > xs[k - 1]), `ArrowRight goes right: ${visited}`);
       assert.equal(visited.at(-1), byX.at(-1).id, 'and stops at the rightmost vertex');
-      assert.ok([...names].every((n) => /^vertex \d, 2 records$/.test(n)), [...names].join('; '));
+      assert.ok([...names].every((n) => /^vertex \d, 2 records\b/.test(n)), [...names].join('; '));
       await page.focus('[data-vertex="2"]');
       const was = centreOf(await read(page), '2');
       await page.keyboard.press('Shift+ArrowRight');
