@@ -1,6 +1,7 @@
 // The console's input line (#console-input), as a terminal's: Enter sends
 // the line; a paste of several lines sends each complete one in turn, as
-// if typed, and leaves the last, unfinished one in the field; Up and Down
+// if typed, and leaves the last, unfinished one in the field (so does a
+// drop of text, at the caret); Up and Down
 // go through the lines sent before; Ctrl-D sends what is in the field,
 // without a newline, and then the end of input.
 //   wireInput(field, { send(line), finish(text) })
@@ -46,16 +47,19 @@ export function wireInput(field, { send, finish }) {
     }
   });
 
-  field.addEventListener('paste', (event) => {
-    const pasted = event.clipboardData?.getData('text/plain') ?? '';
-    if (!/[\r\n]/.test(pasted)) return;   // one line: the field takes it as it is
+  // Text of several lines, pasted or dropped: each complete line is sent.
+  const insert = (event, data) => {
+    const text = data?.getData('text/plain') ?? '';
+    if (!/[\r\n]/.test(text)) return;   // one line: the field takes it as it is
     event.preventDefault();
     const { value, selectionStart: from, selectionEnd: to } = field;
-    const lines = (value.slice(0, from) + pasted + value.slice(to)).split(/\r\n|\r|\n/);
+    const lines = (value.slice(0, from) + text + value.slice(to)).split(/\r\n|\r|\n/);
     const rest = lines.pop();
     put(rest);
     for (const line of lines) sent(line);
-  });
+  };
+  field.addEventListener('paste', (event) => insert(event, event.clipboardData));
+  field.addEventListener('drop', (event) => insert(event, event.dataTransfer));
 
   return { clear: () => { put(''); back = 0; draft = ''; } };
 }
