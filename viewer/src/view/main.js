@@ -15,8 +15,9 @@
 // render(step) goes from it to the DOM: the drawing, the title, the
 // undrawable list and the store panel. For a big graph (over QUICK_LABELS
 // records), and for a graph the console's program is adding to (following),
-// the first render fills the panel only after its drawing has been painted. Elements anywhere on the page that carry data-record="i" take
-// part in the highlight (highlight.js) without further wiring.
+// the first render fills the panel only after its drawing has been painted.
+// Elements anywhere on the page that carry data-record="i" take part in the
+// highlight (highlight.js) without further wiring.
 import { parseQuery, linkFromText, linkQuery, LinkError } from '../model/link.js';
 import { startLayout } from '../model/layout.js';
 import { growLayout } from '../model/grow-layout.js';
