@@ -148,6 +148,20 @@ describe('a console session of the program', { skip: noWasm }, () => {
     assert.equal(parseQuery(link.query).records.length, 1000);
   });
 
+  test('a program that cannot start is stopped, with the reason, and takes no input', async () => {
+    // (module (import "wasi_snapshot_preview1" "nope" (func))): an import the host does not give.
+    const name = Buffer.from('wasi_snapshot_preview1');
+    const broken = await WebAssembly.compile(Buffer.concat([
+      Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 2, 31, 1, name.length]), name,
+      Buffer.from([4, ...Buffer.from('nope'), 0, 0])]));
+    const settled = [];
+    const session = await startSession(broken, { settled: (s) => settled.push(s.state) });
+    assert.deepEqual([session.state, settled], ['stopped', ['stopped']]);
+    assert.match(session.message, /^the program stopped: /);
+    session.send('3\n');
+    assert.deepEqual([session.state, session.queued()], ['stopped', 0]);
+  });
+
   test('close drops what is queued and feeds nothing more', async () => {
     const { session, buf } = await open();
     session.send('3\n');

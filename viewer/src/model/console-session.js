@@ -6,7 +6,7 @@
 //   const session = await startSession(module, {
 //     output(bytes) {}, errors(bytes) {},  // standard output and error, in chunks
 //     typed(bytes) {},                    // a piece of input as the program takes it
-//     fed(session) {},                    // after each piece, while more are queued
+//     fed(session) {},                    // after each slice of pieces fed, while more are queued
 //     settled(session) {},                // waiting with nothing queued, or ended, or stopped
 //   });
 //   session.send('0 1 5\n');              // queued; a line is a piece
@@ -14,6 +14,9 @@
 //   session.state                         // 'running' | 'waiting' | 'ended' | 'stopped'
 //   session.status, session.message       // the exit status once ended; why it stopped
 //   session.close()                       // drops what is queued and feeds nothing more
+// The third argument may give { args, turn }: the command line, and
+// turn(fn), which runs fn on a later turn of the event loop (by default a
+// MessageChannel, made on first use; node's tests pass setImmediate).
 //
 // The program itself (wasi-host.js) stays alive between pieces, waiting
 // in its read, so a piece costs what the program does with it.
@@ -36,7 +39,7 @@ export async function startSession(module, hooks = {}, { args, turn } = {}) {
   const on = { output() {}, errors() {}, typed() {}, fed() {}, settled() {}, ...hooks };
   const queue = [];   // { bytes, end }
   let scheduled = false, closed = false;
-  const schedule = turn || (later ||= nextTurn());
+  const schedule = turn || ((fn) => (later ||= nextTurn())(fn));
 
   const session = {
     state: 'running', status: null, message: null,
