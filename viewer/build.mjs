@@ -1,5 +1,6 @@
 // Bundles the page: src/view/main.js and what it imports (src/model, src/view,
-// d3's modules) and the style sheets go
+// d3's modules), the program built to WebAssembly
+// (program/edge-weighted-graph.wasm) and the style sheets go
 // inline into page.html, giving the one self-contained index.html.
 //   node build.mjs [output]      (default: index.html beside this file)
 // The script and the style sheet are allowed by their hashes in the page's
@@ -14,9 +15,25 @@ const here = dirname(fileURLToPath(import.meta.url));
 const out = process.argv[2] || join(here, 'index.html');
 const read = (...path) => readFileSync(join(here, ...path), 'utf8');
 
+// The program built to WebAssembly goes in as base64 text, the default
+// export of 'embedded:edge-weighted-graph.wasm' (src/model/program-module.js).
+// Plain base64 of the committed module, not gzip: the same bytes on every
+// machine, whatever zlib node was built with.
+const embedProgram = {
+  name: 'embedded-program',
+  setup(b) {
+    b.onResolve({ filter: /^embedded:edge-weighted-graph\.wasm$/ }, (args) => ({ path: args.path, namespace: 'embedded' }));
+    b.onLoad({ filter: /.*/, namespace: 'embedded' }, () => ({
+      contents: `export default ${JSON.stringify(readFileSync(join(here, 'program', 'edge-weighted-graph.wasm')).toString('base64'))};`,
+      loader: 'js',
+    }));
+  },
+};
+
 const result = await build({
   absWorkingDir: here,   // so the file names in the bundle's comments do not depend on where it runs
   entryPoints: ['src/view/main.js'],
+  plugins: [embedProgram],
   bundle: true,
   format: 'iife',
   target: 'es2020',
@@ -42,7 +59,7 @@ const banner = notices.length
   : '';
 
 const script = banner + result.outputFiles[0].text;
-const style = read('src', 'view', 'drawing.css') + read('style.css');
+const style = read('src', 'view', 'drawing.css') + read('src', 'view', 'console.css') + read('style.css');
 for (const [name, text, end] of [['script', script, '</script'], ['style sheet', style, '</style']]) {
   if (text.toLowerCase().includes(end)) throw new Error(`the ${name} holds "${end}", which would end it early`);
 }

@@ -16,7 +16,8 @@ test('model modules import only the model and d3-force, and use no browser globa
   for (const f of files) {
     const code = readFileSync(join(MODEL, f), 'utf8');
     for (const [, from] of code.matchAll(/^import\s[^'"]*['"]([^'"]+)['"]/gm)) {
-      assert.ok(/^\.\/[\w-]+\.js$/.test(from) || from === 'd3-force', `${f} imports ${from}`);
+      // (embedded:... is the program built to WebAssembly, which build.mjs puts in as text.)
+      assert.ok(/^\.\/[\w-]+\.js$/.test(from) || from === 'd3-force' || from.startsWith('embedded:'), `${f} imports ${from}`);
     }
     const lines = code.split('\n').filter((l) => !/^\s*\/\//.test(l));   // comments may name them
     const used = lines.find((l) => BROWSER.test(l.replace(/(['"`]).*?\1/g, '')));

@@ -12,7 +12,7 @@ import { PROGRAM, run, blocks } from '../model/native.mjs';
 
 const env = await prerequisitesOrSkip();
 
-const withPage = usePages(env, { width: 1000, height: 800 });
+const withPage = usePages(env, { width: 1280, height: 900 });
 
 // Everything the tests look at, read from the live page. Positions are in
 // screen pixels relative to the drawing's top left corner, whatever the
@@ -976,9 +976,10 @@ describe('page', () => {
 
   test('the page runs only its own script and style sheet', () => withPage(SQUARE, async (page) => {
     const csp = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
-    assert.doesNotMatch(csp, /unsafe/);
+    // Compiling the program it carries is the one thing allowed beyond the hashes.
+    assert.doesNotMatch(csp.replace(" 'wasm-unsafe-eval';", ';'), /unsafe/);
     assert.match(csp, /default-src 'none'/);
-    assert.match(csp, /script-src 'sha256-[^']+'(;|$)/);
+    assert.match(csp, /script-src 'sha256-[^']+' 'wasm-unsafe-eval'(;|$)/);
   }));
 
   test('typing a link key by key draws it once, keeps the drawing meanwhile, and raises no alert', () =>

@@ -8,7 +8,7 @@ import { forceSimulation, forceLink, forceManyBody, forceCollide, forceX, forceY
 import { R } from './curves.js';
 import { keepCircleIfBetter } from './circle.js';
 
-const GAP = 90;                // wanted length of a record
+export const GAP = 90;               // wanted length of a record
 const SMALL = 400;             // vertices + linked pairs laid out in full before the first paint
 const BIG = 3000;              // vertices + pairs above which the settling takes fewer steps
 const CIRCLE_CHECK = 120;      // up to this many vertices a plain circle is kept when it is better
@@ -64,7 +64,7 @@ export function separate(nodes) {
   for (const n of nodes) n.vx = n.vy = 0;
 }
 
-function linkedPairs(count, records) {
+export function linkedPairs(count, records) {
   const seen = new Set(), pairs = [];
   for (const { a, b } of records) {
     if (a === b || a < 0 || b < 0 || a >= count || b >= count) continue;

@@ -26,8 +26,9 @@ function whyNot(record) {
 }
 
 // Returns { text } for the first `step` records, or { reason } when the
-// program cannot rebuild them.
-export function programInput({ directed, count, records }, step = records.length) {
+// program cannot rebuild them. With ended false the text stops before the
+// negative triple, so the program, fed it, waits for the next record.
+export function programInput({ directed, count, records }, step = records.length, ended = true) {
   const typed = records.slice(0, step);
   for (const record of typed) {
     const reason = whyNot(record);
@@ -35,6 +36,6 @@ export function programInput({ directed, count, records }, step = records.length
   }
   const lines = [String(count), directed ? 'y' : 'n'];
   for (const r of typed) lines.push(`${r.a} ${r.b} ${Number(r.w)}`);
-  lines.push('-1 -1 -1');
+  if (ended) lines.push('-1 -1 -1');
   return { text: `${lines.join('\n')}\n` };
 }

@@ -18,9 +18,13 @@
 // QUICK_LABELS records) the first render fills the panel only after its
 // drawing has been painted. Elements anywhere on the page that carry
 // data-record="i" take part in the highlight (highlight.js) without further
-// wiring.
+// wiring. following: the graph grew from the one shown before (the console's
+// program added to it); its first render, too, fills the panel only after
+// its drawing has been painted.
 import { parseQuery, linkFromText, linkQuery, LinkError } from '../model/link.js';
 import { startLayout } from '../model/layout.js';
+import { growLayout } from '../model/grow-layout.js';
+import { programInput } from '../model/program-input.js';
 import { describe, extent } from '../model/drawn.js';
 import { replay } from '../model/replay.js';
 import { settle } from './settle.js';
@@ -41,6 +45,8 @@ import { makeEntryNote } from './entry-note.js';
 import { wireTaps } from './touch.js';
 import { keepPinnedHeight } from './pinned.js';
 import { $ } from './dom.js';
+import './program-check.js';
+import { wireConsole } from './console.js';
 
 const QUICK_LABELS = 600;     // above this many records, a dragged vertex's labels are placed only at the drop
 const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout only this often (ms)
@@ -93,8 +99,9 @@ function render(step) {
     renderStore(graph, step, store, !shown.stepsSet);
     shown.stepsSet = true;
   };
-  if (!shown.stepsSet && view.records.length > QUICK_LABELS) requestAnimationFrame(() => setTimeout(fillPanel));
+  if (!shown.stepsSet && (view.records.length > QUICK_LABELS || shown.following)) requestAnimationFrame(() => setTimeout(fillPanel));
   else fillPanel();
+  consolePanel.canCarryOn(programInput(graph, step, false));
 }
 
 const quick = () => shown.parts.drawn.length > QUICK_LABELS;
@@ -181,7 +188,7 @@ function show(query, address, pending = false) {
   const layout = startLayout(graph.count, graph.records);
   shown = { graph, query, address, layout, settler: { stop() {}, wake() {} },
             step: 0, store: null, parts: null, index: null,
-            stepsSet: false, dragged: false, dragging: null };
+            stepsSet: false, dragged: false, dragging: null, following: false };
   render();
   // Made once per graph, from the store after its last record (the first render's).
   renderLegend(shown.store.fates, shown.parts.drawn.filter((d) => d.kind === 'stub').length);
@@ -197,15 +204,39 @@ function follow() {
   if (shown.layout.settled) rested();
 }
 
+// Shows the graph of a link the console's program printed, as show() does;
+// but when it has the graph shown in it (the same vertices, and the records
+// shown as its first ones), the vertices keep their places and only those
+// that get their first record now are placed.
+function followProgram(query, address) {
+  if (!shown || shown.query === query) return show(query, address);
+  let graph;
+  try { graph = parseQuery(query); } catch (_) { return show(query, address); }
+  const was = shown.graph;
+  const carriesOn = graph.directed === was.directed && graph.count === was.count &&
+    was.records.every((r, k) => graph.records[k]?.key === r.key);
+  if (!carriesOn) return show(query, address);
+  quiet();
+  growLayout(shown.layout, graph.records);
+  Object.assign(shown, { graph, query, address, stepsSet: false, following: true });
+  render();
+  renderLegend(shown.store.fates, shown.parts.drawn.filter((d) => d.kind === 'stub').length);
+  if (!zoomer.touched() && !shown.dragged) fit();
+  return true;
+}
+
+// Keeps the address in step with the graph shown, so a reload shows it
+// again; some browsers refuse this on file:// pages, which is harmless.
+function keepAddress(query, push = false) {
+  try { history[push ? 'pushState' : 'replaceState'](null, '', '?' + query); } catch (_) { /* not allowed here */ }
+}
+
 wireLinkBox($('link'), $('paste'), (text, pending) => {
   if (text.trim() === '') { show(location.search, ''); return; }
-  const { address, query } = linkFromText(text);
-  // Keep the address in step so a reload shows the same graph; some
-  // browsers refuse this on file:// pages, which is harmless.
-  if (show(query, address, pending)) {
-    try { history.replaceState(null, '', '?' + query); } catch (_) { /* not allowed here */ }
-  }
+  const link = linkFromText(text);
+  if (show(link.query, link.address, pending)) keepAddress(link.query);
 });
+addEventListener('popstate', () => show(location.search, ''));
 wireStore((step) => render(step));
 
 // ---- moving around -----------------------------------------------------
@@ -278,6 +309,7 @@ wireTaps({
 // The tools that need a graph are disabled while none is shown.
 function renderTools() {
   for (const id of ['fit', 'relayout', 'export-svg', 'export-png', 'copy-link']) $(id).disabled = !shown;
+  if (!shown) consolePanel.canCarryOn(null);   // nothing to carry on from
 }
 
 // A note beside the tools; with fade, it fades out after a moment.
@@ -315,4 +347,11 @@ $('copy-link').addEventListener('click', async () => {
   } else status('Could not copy the link.');
 });
 
+const consolePanel = wireConsole({
+  follow(query, at) { if (followProgram(query, at)) keepAddress(query); },
+  open(query, at) { if (show(query, at)) keepAddress(query, true); },
+  carryOn: () => shown && programInput(shown.graph, shown.step, false),
+});
+
 show(location.search, '');
+renderTools();

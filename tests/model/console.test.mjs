@@ -1,0 +1,217 @@
+// The console's model in plain node: the output buffer (lines, typed
+// ranges, what is saved, the last link), a session of the program built to
+// WebAssembly driven as the console drives it (queued lines, slices, the
+// end of input), and the layout that grows with the graph. Run:
+//   EWG_PROGRAM=build/edge-weighted-graph node --test tests/model/console.test.mjs
+import { test, describe, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { ConsoleBuffer, printedLink } from '../../viewer/src/model/console-buffer.js';
+import { startSession } from '../../viewer/src/model/console-session.js';
+import { startLayout, GAP } from '../../viewer/src/model/layout.js';
+import { growLayout } from '../../viewer/src/model/grow-layout.js';
+import { parseQuery } from '../../viewer/src/model/link.js';
+import { PROGRAM, run as runNative } from './native.mjs';
+import { bigSessionLines } from './sessions.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const WASM = process.env.EWG_WASM || join(here, '..', '..', 'viewer', 'program', 'edge-weighted-graph.wasm');
+const noWasm = existsSync(WASM) ? false : `no wasm program at ${WASM}`;
+const bytes = (text) => new TextEncoder().encode(text);
+const joined = (views) => Buffer.concat(views.map((v) => Buffer.from(v))).toString();
+
+// ---- the buffer ------------------------------------------------------------
+
+describe('the console buffer', () => {
+  // Appends [text, typed] pieces and reads every line back as pieces.
+  const fill = (appends) => {
+    const buf = new ConsoleBuffer();
+    for (const [text, typed] of appends) buf.append(bytes(text), typed);
+    return buf;
+  };
+  const lines = (buf) => Array.from({ length: buf.lineCount }, (_, k) =>
+    buf.pieces(k).map(({ text, typed }) => (typed ? `[${text}]` : text)).join(''));
+
+  test('splits lines and marks what was typed, wherever the pieces break', () => {
+    const cases = [
+      [[], ['']],
+      [[['How many? ', false], ['3\n', true], ['NOTE\n', false]], ['How many? [3]', 'NOTE', '']],
+      [[['a', false], ['b', false], ['\nc', false]], ['ab', 'c']],
+      [[['p: ', false], ['1 2', true], [' 3\n', true], ['done', false]], ['p: [1 2 3]', 'done']],
+      [[['x: ', false], ['0 1', true], ['DONE\n', false]], ['x: [0 1]DONE', '']],
+      [[['two\nlines', true]], ['[two]', '[lines]']],
+    ];
+    for (const [appends, expected] of cases) assert.deepEqual(lines(fill(appends)), expected, JSON.stringify(appends));
+  });
+
+  test('saves the output and the input apart, byte for byte, past its first sizes', () => {
+    const buf = new ConsoleBuffer();
+    let output = '', input = '';
+    for (let i = 0; i < 3000; i++) {
+      const printed = `prompt ${i}: `, typed = `${i} ${i + 1} ${'7'.repeat(i % 40)}\n`;
+      buf.append(bytes(printed));
+      buf.append(bytes(typed), true);
+      output += printed;
+      input += typed;
+    }
+    buf.append(bytes('DONE\n'));
+    output += 'DONE\n';
+    assert.ok(buf.size > 1 << 16 && buf.lineCount > 1 << 10);
+    assert.equal(joined(buf.output()), output);
+    assert.equal(joined(buf.input()), input);
+    assert.equal(buf.lineCount, 3002);
+    assert.deepEqual(buf.pieces(2999), [{ text: 'prompt 2999: ', typed: false }, { text: `2999 3000 ${'7'.repeat(39)}`, typed: true }]);
+  });
+
+  test('finds the last link printed on a finished line, not one typed', () => {
+    const link = (q) => `https://x.example/index.html?${q}\n`;
+    const buf = fill([[link('u&w&graph=2,0,1,5'), false], ['ok\n', false], [link('d&w&graph=3'), false],
+                      ['prompt: ', false], [link('u&w&graph=9,1,2,3'), true], ['\n', false],
+                      ['https://x.example/index.html?u&w&graph=2,1,0,4', false]]);
+    assert.deepEqual(buf.lastLink(), { address: 'https://x.example/index.html', query: 'd&w&graph=3', line: 2 });
+    assert.equal(buf.lastLink(3), null);
+    assert.deepEqual(buf.lastLink(0).query, 'd&w&graph=3');
+    assert.deepEqual(printedLink('http://h/p/index.html?u&w&graph=3,0,1,5'),
+                     { address: 'http://h/p/index.html', query: 'u&w&graph=3,0,1,5' });
+    for (const line of ['see https://x/index.html?u&w&graph=3', 'https://x/index.html?u&w', 'https://x/a b?graph=3']) {
+      assert.equal(printedLink(line), null, line);
+    }
+  });
+});
+
+// ---- a session of the wasm program ------------------------------------------
+
+describe('a console session of the program', { skip: noWasm }, () => {
+  let module;
+  before(async () => { module = await WebAssembly.compile(readFileSync(WASM)); });
+
+  // Starts a session that records everything; resolves { session, buf, turns, settled } once it first waits.
+  async function open() {
+    const buf = new ConsoleBuffer();
+    const seen = { settled: [], turns: 0 };
+    let resolveSettled = () => {};
+    const turn = (fn) => { seen.turns++; setImmediate(fn); };
+    const session = await startSession(module, {
+      output: (b) => buf.append(b),
+      typed: (b) => buf.append(b, true),
+      settled: (s) => { seen.settled.push(s.state); resolveSettled(s); },
+    }, { turn });
+    const settle = () => new Promise((resolve) => { resolveSettled = resolve; });
+    return { session, buf, seen, settle };
+  }
+
+  test('takes lines sent at once in order, echoes exactly them, and prints what the transcript shows', async () => {
+    for (const name of ['undirected-listings', 'triple-over-several-lines', 'count-refused-then-accepted']) {
+      const input = readFileSync(join(here, '..', 'transcripts', `${name}.in`), 'utf8');
+      const { session, buf, seen, settle } = await open();
+      assert.deepEqual([session.state, seen.settled], ['waiting', ['waiting']]);
+      const ended = settle();
+      for (const line of input.match(/[^\n]*\n/g)) session.send(line);
+      assert.equal(session.state, 'running');
+      await ended;
+      assert.deepEqual([session.state, session.status], ['ended', 0], name);
+      assert.equal(joined(buf.output()), readFileSync(join(here, '..', 'transcripts', `${name}.out`), 'utf8'), name);
+      assert.equal(joined(buf.input()), input, name);
+    }
+  });
+
+  test('finish sends a partial line without its newline, then the end of input', async () => {
+    const { session, buf, settle } = await open();
+    session.send('3\n');
+    session.send('n\n');
+    session.finish('0 1');
+    session.send('1 2 3\n');   // after the end: never read
+    await settle();
+    assert.deepEqual([session.state, session.status], ['ended', 0]);
+    assert.equal(joined(buf.input()), '3\nn\n0 1');
+    assert.match(joined(buf.output()), /then return\): \nDONE\n$/);
+    if (PROGRAM) assert.equal(joined(buf.output()), runNative('3\nn\n0 1'));
+  });
+
+  test('feeds a long paste over several turns, and ends as the native program does', async () => {
+    const lines = bigSessionLines(300, 1000);
+    const { session, buf, seen, settle } = await open();
+    const ended = settle();
+    for (const line of lines) session.send(line);
+    await ended;
+    assert.deepEqual([session.state, session.status, session.queued()], ['ended', 0, 0]);
+    assert.ok(seen.turns > 3, `fed in ${seen.turns} turns`);
+    assert.ok(buf.size > 20e6, `${buf.size} bytes`);
+    if (PROGRAM) {
+      const native = spawnSync(PROGRAM, [], { input: lines.join(''), maxBuffer: 1 << 28 });
+      assert.ok(Buffer.concat(buf.output()).equals(native.stdout));
+    }
+    const link = buf.lastLink();
+    assert.equal(parseQuery(link.query).records.length, 1000);
+  });
+
+  test('a program that cannot start is stopped, with the reason, and takes no input', async () => {
+    // (module (import "wasi_snapshot_preview1" "nope" (func))): an import the host does not give.
+    const name = Buffer.from('wasi_snapshot_preview1');
+    const broken = await WebAssembly.compile(Buffer.concat([
+      Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 2, 31, 1, name.length]), name,
+      Buffer.from([4, ...Buffer.from('nope'), 0, 0])]));
+    const settled = [];
+    const session = await startSession(broken, { settled: (s) => settled.push(s.state) });
+    assert.deepEqual([session.state, settled], ['stopped', ['stopped']]);
+    assert.match(session.message, /^the program stopped: /);
+    session.send('3\n');
+    assert.deepEqual([session.state, session.queued()], ['stopped', 0]);
+  });
+
+  test('close drops what is queued and feeds nothing more', async () => {
+    const { session, buf } = await open();
+    session.send('3\n');
+    session.close();
+    session.send('n\n');
+    await new Promise((resolve) => setImmediate(resolve));
+    assert.equal(joined(buf.input()), '');
+    assert.equal(session.queued(), 0);
+  });
+});
+
+// ---- the layout that grows ---------------------------------------------------
+
+describe('a layout growing with its graph', () => {
+  const graph = (query) => parseQuery(query);
+  const at = (layout) => layout.nodes.map((n) => (n.lone ? null : [n.x, n.y]));
+
+  test('keeps the vertices placed and puts a new one a record\'s length from its partner', () => {
+    const before = graph('u&w&graph=6,1,2,7,0,1,5');
+    const layout = startLayout(before.count, before.records);
+    const was = at(layout);
+    const after = graph('u&w&graph=6,2,3,4,1,2,7,0,1,5');
+    assert.deepEqual(growLayout(layout, after.records), [3]);
+    const now = at(layout);
+    for (const v of [0, 1, 2]) assert.deepEqual(now[v], was[v], `vertex ${v} moved`);
+    const d = Math.hypot(now[3][0] - now[2][0], now[3][1] - now[2][1]);
+    assert.ok(d > GAP * 0.5 && d < GAP * 2, `vertex 3 is ${d} from vertex 2`);
+    for (const v of [0, 1]) assert.ok(Math.hypot(now[3][0] - now[v][0], now[3][1] - now[v][1]) > GAP * 0.5);
+    assert.deepEqual(layout.sim.nodes().map((n) => n.vertex).sort(), [0, 1, 2, 3]);
+    assert.equal(layout.pairs.length, 3);
+  });
+
+  test('places a pair of new vertices apart from the rest, and nothing for records that link no new pair', () => {
+    const start = graph('u&w&graph=8,0,1,5');
+    const layout = startLayout(start.count, start.records);
+    const right = Math.max(layout.nodes[0].x, layout.nodes[1].x);
+    assert.deepEqual(growLayout(layout, graph('u&w&graph=8,4,5,1,0,1,5').records).sort(), [4, 5]);
+    assert.ok(Math.min(layout.nodes[4].x, layout.nodes[5].x) > right, 'the new pair is right of the old one');
+    const was = at(layout);
+    // A duplicate, a self-loop and an out-of-range end link no new pair.
+    assert.deepEqual(growLayout(layout, graph('u&w&graph=8,1,0,2,6,6,3,7,9,1,4,5,1,0,1,5').records), []);
+    assert.deepEqual(at(layout), was);
+  });
+
+  test('a first record of a graph with nothing placed goes in the middle', () => {
+    const empty = graph('d&w&graph=4,');
+    const layout = startLayout(empty.count, empty.records);
+    growLayout(layout, graph('d&w&graph=4,2,3,1').records);
+    const [two, three] = [layout.nodes[2], layout.nodes[3]];
+    assert.ok(!two.lone && !three.lone);
+    assert.ok(Math.hypot(two.x, two.y) < GAP * 1.5 && Math.hypot(three.x - two.x, three.y - two.y) > GAP * 0.5);
+  });
+});

@@ -1,0 +1,343 @@
+// Browser tests of the console panel: the program the page carries, typed
+// into as a terminal, its output saved and compared with the native
+// program's, the picture following it, links in its output, carrying on
+// from a link, the end of input, and its speed (printed, with a generous
+// bound). Every page is checked for errors, requests and policy reports. Run:
+//   EWG_PROGRAM=build/edge-weighted-graph node tests/viewer/console.test.mjs
+// Exits 77 (skipped) when EWG_PROGRAM is unset or Chromium or
+// playwright-core is missing.
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { prerequisites, usePages, viewerUrl, SKIP } from './browser.mjs';
+import { PROGRAM } from '../model/native.mjs';
+import { bigSessionLines } from '../model/sessions.mjs';
+import { parseQuery } from '../../viewer/src/model/link.js';
+import { programInput } from '../../viewer/src/model/program-input.js';
+
+if (!PROGRAM) {
+  console.log('SKIP: EWG_PROGRAM is not set; point it at the edge-weighted-graph program to compare the console with');
+  process.exit(SKIP);
+}
+const env = await prerequisites();
+if (env.skip) {
+  console.log(`SKIP: ${env.skip}`);
+  process.exit(SKIP);
+}
+const withPage = usePages(env, { width: 1400, height: 850 });
+const TRANSCRIPTS = join(dirname(fileURLToPath(import.meta.url)), '..', 'transcripts');
+
+// Every page of this file gets a context of its own (it downloads), and
+// records the policy reports it raises and when the program first waited.
+const OPTIONS = {
+  init: () => {
+    window.__violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.__violations.push(e.violatedDirective));
+    new MutationObserver((_, observer) => {
+      if (document.getElementById('console')?.dataset.state !== 'waiting') return;
+      window.__firstPrompt = performance.now();
+      observer.disconnect();
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
+  },
+};
+const withConsole = (query, fn) => withPage(query, async (page) => {
+  await settled(page);
+  await fn(page);
+  assert.deepEqual(await page.evaluate(() => window.__violations), [], 'policy reports');
+}, OPTIONS);
+
+// ---- driving the console ------------------------------------------------------
+
+const native = (input) => spawnSync(PROGRAM, [], { input, maxBuffer: 1 << 28 }).stdout.toString();
+// Record addresses (in duplicate messages) differ between the two builds.
+const masked = (text) => text.replace(/0x[0-9a-f]+/g, '0x?');
+const lines = (text) => text.match(/[^\n]*\n/g) || [];
+
+/** Waits until the program waits for input or has ended, nothing queued. */
+const settled = (page) => page.waitForSelector('#console:is([data-state="waiting"], [data-state="ended"])', { timeout: 60000 });
+
+async function typeLine(page, line) {
+  await page.fill('#console-input', line);
+  await page.press('#console-input', 'Enter');
+  await settled(page);
+}
+
+/** Pastes text into the input line, as a clipboard paste does. */
+function paste(page, text) {
+  return page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.getElementById('console-input').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+/** Clicks a save button and returns the downloaded file's text and name. */
+async function save(page, button) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+  return { text: readFileSync(await file.path(), 'utf8'), name: file.suggestedFilename() };
+}
+
+// The records drawn, in typed order, and where each vertex is (layout coordinates).
+const drawn = (page) => page.evaluate(() => ({
+  keys: [...document.querySelectorAll('#edges [data-record]')]
+    .sort((p, q) => p.dataset.record - q.dataset.record).map((p) => p.dataset.edge),
+  at: Object.fromEntries([...document.querySelectorAll('#vertices [data-vertex]')]
+    .map((g) => [g.dataset.vertex, g.getAttribute('transform')])),
+}));
+const keysOf = (query) => parseQuery(query).records.map((r) => r.key);
+const lastLink = (text) => text.match(/^https?:\/\/\S*\?(\S*graph=\S*)$/gm)?.pop().split('?')[1];
+
+// ---- the tests --------------------------------------------------------------
+
+describe('the console runs the program as a terminal would', () => {
+  const TYPED = ['undirected-refusals', 'session-retry-duplicate-self-loop', 'directed-reply-after-blank-lines'];
+
+  test('a transcript typed line by line, then pasted, saves what the native program prints', async () => {
+    for (const name of TYPED) {
+      const input = readFileSync(join(TRANSCRIPTS, `${name}.in`), 'utf8');
+      await withConsole('', async (page) => {
+        let sent = '';
+        for (const line of lines(input)) {
+          await typeLine(page, line.slice(0, -1));
+          sent += line;
+          // The picture follows: the records of the last link printed so far.
+          const link = lastLink(native(sent));
+          if (link) {
+            assert.deepEqual((await drawn(page)).keys, keysOf(link), `${name}, after ${JSON.stringify(line)}`);
+          }
+        }
+        assert.equal(await page.getAttribute('#console', 'data-status'), '0');
+        const output = await save(page, '#console-save');
+        assert.equal(masked(output.text), masked(native(input)), `${name}, typed`);
+        assert.equal((await save(page, '#console-save-input')).text, input, `${name}, its input`);
+
+        await page.click('#console-restart');
+        await settled(page);
+        await paste(page, input);
+        await page.waitForSelector('#console[data-state="ended"][data-status="0"]');
+        assert.equal(masked((await save(page, '#console-save')).text), masked(native(input)), `${name}, pasted`);
+        assert.equal(await page.inputValue('#console-input'), '');
+      });
+    }
+  });
+
+  test('the input line: a paste leaves its last partial line, Up and Down recall lines, Ctrl-D ends a partial line', () =>
+    withConsole('', async (page) => {
+      await paste(page, '3\r\nn\n0 1');
+      await settled(page);
+      assert.equal(await page.inputValue('#console-input'), '0 1');
+      await page.press('#console-input', 'ArrowUp');
+      assert.equal(await page.inputValue('#console-input'), 'n');
+      await page.press('#console-input', 'ArrowUp');
+      assert.equal(await page.inputValue('#console-input'), '3');
+      await page.press('#console-input', 'ArrowUp');   // nothing older: stays
+      assert.equal(await page.inputValue('#console-input'), '3');
+      await page.press('#console-input', 'ArrowDown');
+      await page.press('#console-input', 'ArrowDown');
+      assert.equal(await page.inputValue('#console-input'), '0 1');
+      await page.press('#console-input', 'Control+d');
+      await page.waitForSelector('#console[data-state="ended"][data-status="0"]');
+      assert.ok(await page.isDisabled('#console-input'));
+      assert.match(await page.textContent('#console-status'), /exit status 0/);
+      const { text, name } = await save(page, '#console-save');
+      assert.equal(text, native('3\nn\n0 1'));
+      assert.equal(name, 'output.txt');
+      assert.match(await page.textContent('#console-output'), /DONE/);
+
+      await page.click('#console-restart');
+      await settled(page);
+      assert.ok(!(await page.isDisabled('#console-input')));
+      // A fresh run: the banner and the first prompt (each line an element).
+      assert.equal(await page.textContent('#console-output'), 'Edge Weighted Graphs (Solution)  How many nodes do you want in your graph(ex: 2)? ');
+    }));
+
+  test('Restart while a long paste is fed, or twice at once, leaves one fresh run', () =>
+    withConsole('', async (page) => {
+      await paste(page, bigSessionLines(300, 400).join(''));
+      await page.click('#console-restart');
+      await page.evaluate(() => { document.getElementById('console-restart').click(); document.getElementById('console-restart').click(); });
+      await settled(page);
+      await typeLine(page, '2');
+      await typeLine(page, 'y');
+      await typeLine(page, '0 1 5');
+      // What the native program prints for that input, short of its end.
+      assert.equal((await save(page, '#console-save')).text, native('2\ny\n0 1 5\n').replace(/\nDONE\n$/, ''));
+      assert.deepEqual((await drawn(page)).keys, ['0,1,5']);
+    }));
+
+  test('End input sends the field without a newline, and standard error stays hidden when empty', () =>
+    withConsole('', async (page) => {
+      await typeLine(page, '2');
+      await page.fill('#console-input', 'y');
+      await page.click('#console-end');
+      await page.waitForSelector('#console[data-state="ended"][data-status="0"]');
+      assert.equal((await save(page, '#console-save-input')).text, '2\ny');
+      assert.ok(await page.isHidden('#console-errors'));
+    }));
+});
+
+describe('the picture follows the program', () => {
+  test('each edge typed is drawn, and the vertices already placed stay where they were', () =>
+    withConsole('', async (page) => {
+      await typeLine(page, '6');
+      await typeLine(page, 'n');
+      const edges = ['0 1 5', '1 2 7', '2 0 3', '3 4 1', '4 0 2', '5 5 9', '2 3 8'];
+      const placed = new Set();   // vertices with a record to another vertex
+      for (const [k, edge] of edges.entries()) {
+        const before = await drawn(page);
+        await typeLine(page, edge);
+        const now = await drawn(page);
+        assert.equal(now.keys.length, k + 1);
+        assert.equal(now.keys[k], edge.replaceAll(' ', ','));
+        for (const v of placed) assert.equal(now.at[v], before.at[v], `vertex ${v} after ${edge}`);
+        const [a, b] = edge.split(' ');
+        if (a !== b) placed.add(a).add(b);
+      }
+      assert.equal(await page.textContent('#step-label'), 'after record 7 of 7');
+      assert.match(await page.textContent('#summary'), /6 vertices, 7 records/);
+    }));
+
+  test('a link clicked in the output shows its graph, and the document stays', () =>
+    withConsole('', async (page) => {
+      await paste(page, '3\nn\n0 1 5\n1 2 7\n');
+      await settled(page);
+      // Scrolls the pane up from its end until the first link is in view.
+      await page.evaluate(async () => {
+        window.__same = true;
+        const pane = document.getElementById('console-output');
+        while (!pane.querySelector('a[data-query="u&w&graph=3,0,1,5"]') && pane.scrollTop > 0) {
+          pane.scrollTop -= 50;
+          await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        }
+      });
+      const first = page.locator('#console-output a[data-query="u&w&graph=3,0,1,5"]');
+      const link = await first.evaluate((a) => [a.textContent, a.getAttribute('href'), a.children.length]);
+      assert.deepEqual(link, ['https://plotvex.example/index.html?u&w&graph=3,0,1,5', viewerUrl('?u&w&graph=3,0,1,5'), 0]);
+      await first.click();
+      await page.waitForFunction(() => document.querySelectorAll('#edges [data-record]').length === 1);
+      assert.ok(await page.evaluate(() => window.__same), 'the document was replaced');
+      assert.equal(new URL(page.url()).search, '?u&w&graph=3,0,1,5');
+      assert.equal(await page.getAttribute('#console', 'data-state'), 'waiting');   // the run goes on
+      await page.goBack();
+      await page.waitForFunction(() => document.querySelectorAll('#edges [data-record]').length === 2);
+      assert.ok(await page.evaluate(() => window.__same));
+    }));
+});
+
+describe('carrying on from a link', () => {
+  const QUERY = '?u&w&graph=5,2,3,4,1,2,7,0,1,5';
+
+  test('starts a run fed with the graph shown, waiting for the next record, and the vertices stay', () =>
+    withConsole(QUERY, async (page) => {
+      assert.ok(!(await page.isDisabled('#console-continue')));
+      const was = await drawn(page);
+      await page.click('#console-continue');
+      await settled(page);
+      assert.equal(await page.getAttribute('#console', 'data-state'), 'waiting');
+      assert.deepEqual((await drawn(page)).at, was.at);
+      await typeLine(page, '3 4 6');
+      const now = await drawn(page);
+      assert.deepEqual(now.keys, [...was.keys, '3,4,6']);
+      for (const v of ['0', '1', '2', '3']) assert.equal(now.at[v], was.at[v], `vertex ${v}`);
+      const input = programInput(parseQuery(QUERY), undefined, false).text + '3 4 6\n';
+      assert.equal((await save(page, '#console-save-input')).text, input);
+      assert.equal(lastLink((await save(page, '#console-save')).text), 'u&w&graph=5,3,4,6,2,3,4,1,2,7,0,1,5');
+    }));
+
+  test('is off with no graph shown, or one the program cannot rebuild', async () => {
+    for (const [query, reason] of [['', /Show a graph first/], ['?d&w&graph=3,0,1,5,-1,2,2', /negative vertex id/]]) {
+      await withConsole(query, async (page) => {
+        assert.ok(await page.isDisabled('#console-continue'), query);
+        assert.match(await page.getAttribute('#console-continue', 'title'), reason);
+      });
+    }
+  });
+});
+
+describe('speed', () => {
+  // Enter in the input line to the painted frame in which the new record is drawn, in ms.
+  const enterToPaint = (page, line) => page.evaluate((line) => new Promise((resolve) => {
+    const field = document.getElementById('console-input');
+    const n = document.querySelectorAll('#edges [data-record]').length + 1;
+    field.value = line;
+    let t0 = 0;
+    const seen = new MutationObserver(() => {
+      if (!document.querySelector(`#edges [data-record="${n}"]`)) return;
+      seen.disconnect();
+      requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - t0)));
+    });
+    seen.observe(document.getElementById('edges'), { childList: true });
+    t0 = performance.now();
+    field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+  }), line);
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+  test('first prompt, and Enter to the painted frame for a 30-vertex, 50-edge session', () =>
+    withConsole('', async (page) => {
+      const first = await page.evaluate(() => window.__firstPrompt);
+      console.log(`first prompt ${first.toFixed(0)} ms after navigation`);
+      assert.ok(first < 3000, `first prompt after ${first} ms (goal 1000)`);
+      const session = bigSessionLines(30, 50);
+      await paste(page, session.slice(0, -6).join(''));
+      await settled(page);
+      const times = [];
+      for (const line of session.slice(-6, -1)) {
+        times.push(await enterToPaint(page, line.trim()));
+        await settled(page);
+      }
+      console.log(`30 vertices, 50 edges: Enter to painted frame, median ${median(times).toFixed(1)} ms, `
+        + `max ${Math.max(...times).toFixed(1)} ms`);
+      assert.ok(median(times) < 150, `median ${median(times)} ms (goal 50)`);
+      assert.equal((await drawn(page)).keys.length, 50);
+    }));
+
+  test('a 300-vertex, 1000-edge session stays responsive, and an edge added to it is drawn soon', () =>
+    withConsole('', async (page) => {
+      const session = bigSessionLines(300, 1003);
+      const started = Date.now();
+      // The longest time between two animation frames while the paste is fed.
+      await page.evaluate(() => {
+        window.__longest = 0;
+        let last = performance.now();
+        const frame = (t) => { window.__longest = Math.max(window.__longest, t - last); last = t; window.__frames = requestAnimationFrame(frame); };
+        window.__frames = requestAnimationFrame(frame);
+      });
+      await paste(page, session.slice(0, -4).join(''));
+      await settled(page);
+      const longest = await page.evaluate(() => { cancelAnimationFrame(window.__frames); return window.__longest; });
+      console.log(`300 vertices, 1000 edges pasted: fed in ${Date.now() - started} ms, longest frame ${longest.toFixed(0)} ms`);
+      assert.ok(longest < 1500, `a frame took ${longest} ms while the paste was fed`);
+      const times = [];
+      for (const line of session.slice(-4, -1)) {
+        times.push(await enterToPaint(page, line.trim()));
+        await settled(page);
+      }
+      console.log(`300 vertices, 1000+ edges: Enter to painted frame, median ${median(times).toFixed(1)} ms, `
+        + `max ${Math.max(...times).toFixed(1)} ms`);
+      assert.ok(median(times) < 450, `median ${median(times)} ms (goal 150)`);
+      // The output pane holds only the lines in view, of some 30 MB.
+      const shown = await page.evaluate(() => document.querySelectorAll('#console-output .console-line').length);
+      assert.ok(shown > 0 && shown < 100, `${shown} lines in the pane`);
+      assert.match(await page.textContent('#console-output'), /WEIGHT \(separated by a space, then return\): $/);
+      assert.equal((await drawn(page)).keys.length, 1003);
+      // Scrolled to its top and back to its end, the window shows the first line, and the last one whole.
+      const ends = await page.evaluate(async () => {
+        const pane = document.getElementById('console-output');
+        const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        pane.scrollTop = 0;
+        await frame();
+        const first = pane.querySelector('.console-line').textContent;
+        pane.scrollTop = pane.scrollHeight;
+        await frame();
+        const lines = pane.querySelectorAll('.console-line');
+        const last = lines[lines.length - 1].getBoundingClientRect(), box = pane.getBoundingClientRect();
+        const top = box.top + pane.clientTop;   // inside the border
+        return { first, lastInView: last.bottom <= top + pane.clientHeight + 0.5 && last.top >= top };
+      });
+      assert.deepEqual(ends, { first: 'Edge Weighted Graphs (Solution) ', lastInView: true });
+    }));
+});

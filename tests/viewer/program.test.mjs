@@ -1,0 +1,41 @@
+// Browser test of the program the page carries: opened from disk, the page
+// compiles it under its Content-Security-Policy and runs it once with
+// --version (src/view/program-check.js), raising no error or policy report and
+// fetching nothing. Run:  node tests/viewer/program.test.mjs
+// Exits 77 (skipped) when Chromium or playwright-core is missing.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { prerequisites, launch, viewerUrl, SKIP } from './browser.mjs';
+
+const env = await prerequisites();
+if (env.skip) {
+  console.log(`SKIP: ${env.skip}`);
+  process.exit(SKIP);
+}
+
+let browser;
+before(async () => { browser = await launch(env.chromium, env.executablePath); });
+after(async () => { await browser?.close(); });
+
+test('the page runs the program it carries, within its policy, fetching nothing', async () => {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('console', (m) => { if (['error', 'warning'].includes(m.type())) problems.push(`console ${m.type()}: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('request', (r) => { if (!/^(file|blob|data):/.test(r.url())) problems.push(`request: ${r.url()}`); });
+  await page.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (e) => { window.__violations = [...(window.__violations || []), e.violatedDirective]; });
+  });
+  await page.goto(viewerUrl());
+  await page.waitForFunction(() => document.documentElement.dataset.program !== undefined, null, { timeout: 10000 });
+  const seen = await page.evaluate(() => ({
+    program: document.documentElement.dataset.program,
+    violations: window.__violations || [],
+    ms: performance.now(),
+  }));
+  console.log(`the program answered --version ${seen.ms.toFixed(0)} ms after navigation`);
+  assert.equal(seen.program, 'edge-weighted-graph 1.0.0');
+  assert.deepEqual(seen.violations, []);
+  assert.deepEqual(problems, []);
+  await page.close();
+});

@@ -1,0 +1,138 @@
+// What the console shows: every byte the program wrote to standard output,
+// with the lines typed into it between (where a terminal echoes them), in
+// one growing byte buffer, plus an index of where each line starts and
+// which ranges were typed. No DOM: the view (view/console-output.js) shows
+// a window of its lines, and the page saves the output or the input from it.
+//
+//   const buf = new ConsoleBuffer();
+//   buf.append(bytes);             // the program's output
+//   buf.append(bytes, true);       // a line typed (echoed)
+//   buf.lineCount                  // lines so far (the last one may be unfinished)
+//   buf.pieces(k)                  // line k as [{ text, typed }]
+//   buf.output(), buf.input()      // arrays of byte views, for a Blob
+//   buf.lastLink(from)             // the last link the program printed on a line >= from
+//
+// Costs: appending n bytes costs O(n) (amortised: the buffer doubles when
+// full); reading a line costs its length; saving costs one view per typed
+// range. 24 MB of output takes about 26 MB here, a line index included,
+// where the same text as JavaScript strings would take several times that.
+
+const NEWLINE = 10;
+const decoder = new TextDecoder();
+// A link the program prints: its address, "?", and a query holding graph=.
+const LINK = /^https?:\/\/[^\s?#]*\?(\S*graph=\S*)$/;
+const HTTP = [104, 116, 116, 112];   // "http"
+
+/** The { address, query } of a line that is a link the program prints, or null. */
+export function printedLink(line) {
+  const match = LINK.exec(line);
+  return match && { address: line.slice(0, -match[1].length - 1), query: match[1] };
+}
+
+export class ConsoleBuffer {
+  constructor() {
+    this.bytes = new Uint8Array(1 << 16);
+    this.size = 0;
+    this.starts = new Uint32Array(1 << 10);   // starts[k]: where line k begins
+    this.lineCount = 1;
+    this.typed = [];                         // [start, end) of each typed range, in order
+  }
+
+  /** Appends bytes (a Uint8Array); typed marks a line typed into the console. */
+  append(bytes, typed = false) {
+    if (bytes.length === 0) return;
+    if (this.size + bytes.length > this.bytes.length) {
+      const grown = new Uint8Array(Math.max(this.bytes.length * 2, this.size + bytes.length));
+      grown.set(this.bytes.subarray(0, this.size));
+      this.bytes = grown;
+    }
+    const at = this.size;
+    this.bytes.set(bytes, at);
+    this.size += bytes.length;
+    if (typed) {
+      const last = this.typed[this.typed.length - 1];
+      if (last && last[1] === at) last[1] = this.size;   // typed right after typed: one range
+      else this.typed.push([at, this.size]);
+    }
+    for (let i = bytes.indexOf(NEWLINE); i >= 0; i = bytes.indexOf(NEWLINE, i + 1)) this.startLine(at + i + 1);
+  }
+
+  startLine(offset) {
+    if (this.lineCount === this.starts.length) {
+      const grown = new Uint32Array(this.starts.length * 2);
+      grown.set(this.starts);
+      this.starts = grown;
+    }
+    this.starts[this.lineCount++] = offset;
+  }
+
+  /** The byte range [start, end) of line k, its newline left out. */
+  range(k) {
+    const start = this.starts[k];
+    const end = k + 1 < this.lineCount ? this.starts[k + 1] - 1 : this.size;
+    return [start, end];
+  }
+
+  /** Line k as pieces { text, typed }, split where typed text begins or ends. */
+  pieces(k) {
+    const [start, end] = this.range(k);
+    const out = [];
+    let at = start;
+    for (let t = this.firstTypedAfter(start); t < this.typed.length && this.typed[t][0] < end; t++) {
+      const [from, to] = this.typed[t];
+      if (from > at) out.push({ text: this.text(at, from), typed: false });
+      out.push({ text: this.text(Math.max(from, at), Math.min(to, end)), typed: true });
+      at = Math.min(to, end);
+    }
+    if (at < end || out.length === 0) out.push({ text: this.text(at, end), typed: false });
+    return out;
+  }
+
+  /** The index of the first typed range that ends after offset. */
+  firstTypedAfter(offset) {
+    let lo = 0, hi = this.typed.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (this.typed[mid][1] <= offset) lo = mid + 1; else hi = mid;
+    }
+    return lo;
+  }
+
+  text(start, end) {
+    return decoder.decode(this.bytes.subarray(start, end));
+  }
+
+  /** The program's output alone, byte for byte, as views into the buffer. */
+  output() {
+    const out = [];
+    let at = 0;
+    for (const [from, to] of this.typed) {
+      if (from > at) out.push(this.bytes.subarray(at, from));
+      at = to;
+    }
+    if (at < this.size) out.push(this.bytes.subarray(at, this.size));
+    return out;
+  }
+
+  /** The lines typed, in order, as views into the buffer. */
+  input() {
+    return this.typed.map(([from, to]) => this.bytes.subarray(from, to));
+  }
+
+  /**
+   * The query of the last link the program printed on a finished line at or
+   * after line `from` ({ address, query, line }), or null. Looks from the end
+   * back, so it costs the lines after that link.
+   */
+  lastLink(from = 0) {
+    for (let k = this.lineCount - 2; k >= from; k--) {
+      const [start, end] = this.range(k);
+      if (end - start < 12 || HTTP.some((c, i) => this.bytes[start + i] !== c)) continue;
+      const t = this.firstTypedAfter(start);
+      if (t < this.typed.length && this.typed[t][0] < end) continue;   // typed, not printed
+      const link = printedLink(this.text(start, end));
+      if (link) return { ...link, line: k };
+    }
+    return null;
+  }
+}

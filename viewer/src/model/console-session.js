@@ -1,0 +1,93 @@
+// One run of the program as the console drives it: the text sent to it
+// waits in a queue, in order, and is fed to the program a piece at a time
+// between turns of the event loop, so a long paste never holds the page for
+// longer than a slice. No DOM: it runs in the page and in node alike.
+//
+//   const session = await startSession(module, {
+//     output(bytes) {}, errors(bytes) {},  // standard output and error, in chunks
+//     typed(bytes) {},                    // a piece of input as the program takes it
+//     fed(session) {},                    // after each slice of pieces fed, while more are queued
+//     settled(session) {},                // waiting with nothing queued, or ended, or stopped
+//   });
+//   session.send('0 1 5\n');              // queued; a line is a piece
+//   session.finish('2 1');                // queued: that text, then end of input
+//   session.state                         // 'running' | 'waiting' | 'ended' | 'stopped'
+//   session.status, session.message       // the exit status once ended; why it stopped
+//   session.close()                       // drops what is queued and feeds nothing more
+// The third argument may give { args, turn }: the command line, and
+// turn(fn), which runs fn on a later turn of the event loop (by default a
+// MessageChannel, made on first use; node's tests pass setImmediate).
+//
+// The program itself (wasi-host.js) stays alive between pieces, waiting
+// in its read, so a piece costs what the program does with it.
+import { startProgram } from './wasi-host.js';
+
+const SLICE_MS = 8;   // longest time spent feeding before the page gets a turn
+const encoder = new TextEncoder();
+
+// A turn of the event loop that is not delayed as nested timers are.
+function nextTurn() {
+  if (typeof MessageChannel === 'undefined') return (fn) => setTimeout(fn, 0);
+  const channel = new MessageChannel();
+  const waiting = [];
+  channel.port1.onmessage = () => waiting.shift()();
+  return (fn) => { waiting.push(fn); channel.port2.postMessage(0); };
+}
+let later = null;
+
+export async function startSession(module, hooks = {}, { args, turn } = {}) {
+  const on = { output() {}, errors() {}, typed() {}, fed() {}, settled() {}, ...hooks };
+  const queue = [];   // { bytes, end }
+  let scheduled = false, closed = false;
+  const schedule = turn || ((fn) => (later ||= nextTurn())(fn));
+
+  const session = {
+    state: 'running', status: null, message: null,
+    send(text) { push({ bytes: encoder.encode(text), end: false }); },
+    finish(text = '') { push({ bytes: encoder.encode(text), end: true }); },
+    queued: () => queue.length,
+    close() { closed = true; queue.length = 0; },
+  };
+
+  function push(piece) {
+    if (closed || session.state === 'ended' || session.state === 'stopped') return;
+    queue.push(piece);
+    session.state = 'running';
+    if (!scheduled) { scheduled = true; schedule(drain); }
+  }
+
+  // Feeds queued pieces while the program waits for them, for one slice.
+  function drain() {
+    scheduled = false;
+    if (closed) return;
+    const until = Date.now() + SLICE_MS;
+    while (queue.length && Date.now() < until) {
+      if (run.state !== 'waiting') { queue.length = 0; break; }   // it has ended: the rest is never read
+      const { bytes, end } = queue.shift();
+      on.typed(bytes);
+      if (bytes.length) run.feed(bytes);
+      if (end) run.end();
+    }
+    if (queue.length) {
+      scheduled = true;
+      schedule(drain);
+      on.fed(session);
+    } else {
+      settle();
+    }
+  }
+
+  function settle() {
+    session.state = run.state;
+    session.status = run.status;
+    on.settled(session);
+  }
+
+  const run = await startProgram(module, {
+    stdout: (bytes) => on.output(bytes),
+    stderr: (bytes) => on.errors(bytes),
+    stopped: (message) => { session.message = message; },
+  }, args);
+  if (!closed && !queue.length) settle();
+  return session;
+}

@@ -1,0 +1,24 @@
+// The program built to WebAssembly, as the page carries it: build.mjs puts
+// viewer/program/edge-weighted-graph.wasm into the bundle as base64 text
+// (the import below), and programModule() decodes and compiles it once,
+// for every run that startProgram (wasi-host.js) makes of it. Decoding
+// about 450 KB and compiling it take a few milliseconds; nothing is
+// fetched, so the page works opened from disk. Compiling needs
+// 'wasm-unsafe-eval' in the page's Content-Security-Policy.
+import programBase64 from 'embedded:edge-weighted-graph.wasm';
+
+/** The bytes that base64 text stands for. */
+export function bytesFromBase64(text) {
+  const chars = atob(text);
+  const bytes = new Uint8Array(chars.length);
+  for (let i = 0; i < chars.length; i++) bytes[i] = chars.charCodeAt(i);
+  return bytes;
+}
+
+let compiled = null;
+
+/** Resolves to the program's WebAssembly.Module, compiled on the first call. */
+export function programModule() {
+  compiled ||= WebAssembly.compile(bytesFromBase64(programBase64));
+  return compiled;
+}

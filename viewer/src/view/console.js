@@ -1,0 +1,150 @@
+// The console panel (#console): the program the page carries, run in it
+// as in a terminal. It starts a run when the page opens; what the program
+// prints goes to the output pane, what is typed goes to the program, and
+// once a line has made it print a link the page shows that graph.
+//
+// #console carries data-state: 'waiting' while the program waits for
+// input with nothing queued, 'ended' once it has exited (data-status then
+// holds its exit status), 'stopped' when it trapped, 'running' otherwise.
+//
+// wireConsole(page) wires it once; page is
+//   follow(query, address)   show the graph of a link the program printed
+//   open(query, address)     show the graph of a link clicked in the output
+//   carryOn()                the input that rebuilds the graph shown, as
+//                            programInput gives it with no end (or null)
+// and it returns { canCarryOn(input) }, for the page to say whether there
+// is a graph to carry on from (#console-continue).
+// Costs: per line, the program's own time and a copy of its output; the
+// picture is redrawn after the last line queued, and now and then while a
+// long paste is fed (FOLLOW_MS, FOLLOW_SHARE).
+import { programModule } from '../model/program-module.js';
+import { startSession } from '../model/console-session.js';
+import { ConsoleBuffer } from '../model/console-buffer.js';
+import { makeOutputView } from './console-output.js';
+import { wireInput } from './console-input.js';
+import { download } from './export.js';
+import { $ } from './dom.js';
+
+const FOLLOW_MS = 250;   // while a paste is fed, the picture follows at most this often,
+const FOLLOW_SHARE = 4;  // and leaves the feeding at least this many times the time it took
+
+const STATES = {
+  running: (s) => (s?.queued() > 1 ? `Working\u2026 ${s.queued()} lines to go.` : 'Working\u2026'),
+  waiting: () => 'Waiting for input.',
+  ended: (s) => `Ended, exit status ${s.status}.`,
+  stopped: (s) => s.message,
+};
+
+export function wireConsole(page) {
+  $('console-region').hidden = false;
+  const panel = $('console'), field = $('console-input'), status = $('console-status'), errors = $('console-errors');
+  const decoder = new TextDecoder();
+  const ownAddress = () => location.href.split(/[?#]/)[0];
+  const view = makeOutputView($('console-output'), (query) => `${ownAddress()}?${query}`, page.open);
+  let buffer = new ConsoleBuffer();
+  let session = null;
+  let generation = 0;   // runs started; handlers of an earlier one do nothing
+  let checked = 0;      // lines of the buffer already looked through for a link
+  let following = true; // the picture follows the program (not while carrying on)
+  let nextFollow = 0;   // while feeding, the picture follows again from this time on
+
+  function setState(state, s = null) {
+    panel.dataset.state = state;
+    if (state === 'ended') panel.dataset.status = String(s.status); else delete panel.dataset.status;
+    status.textContent = STATES[state](s);
+    const over = state === 'ended' || state === 'stopped';
+    if (over && document.activeElement === field) $('console-restart').focus();   // the field is about to be disabled
+    field.disabled = over;
+    $('console-end').disabled = field.disabled;
+  }
+
+  // Shows the graph of the last link printed since the last look, if any.
+  function follow() {
+    const started = performance.now();
+    const link = buffer.lastLink(checked);
+    checked = Math.max(0, buffer.lineCount - 1);
+    if (link) page.follow(link.query, link.address);
+    const now = performance.now();
+    nextFollow = now + Math.max(FOLLOW_MS, FOLLOW_SHARE * (now - started));
+  }
+
+  // Starts a new run, fed lines first (each a line with its newline), without following them.
+  async function start(lines = []) {
+    session?.close();
+    session = null;
+    early.length = 0;
+    const mine = ++generation;
+    buffer = new ConsoleBuffer();
+    checked = 0;
+    following = lines.length === 0;
+    view.show(buffer);
+    errors.textContent = '';
+    errors.hidden = true;
+    setState('running');
+    const current = (fn) => (...args) => { if (mine === generation) fn(...args); };
+    let run;
+    try {
+      run = await startSession(await programModule(), {
+        output: current((bytes) => { buffer.append(bytes); view.changed(); }),
+        typed: current((bytes) => { buffer.append(bytes, true); view.changed(); }),
+        errors: current((bytes) => { errors.textContent += decoder.decode(bytes, { stream: true }); errors.hidden = false; }),
+        fed: current((s) => {
+          if (following && performance.now() >= nextFollow) follow();
+          status.textContent = STATES.running(s);
+        }),
+        settled: current((s) => {
+          following = true;
+          follow();
+          setState(s.state, s);
+        }),
+      });
+    } catch (err) {
+      if (mine === generation) setState('stopped', { message: `the program stopped: ${err.message}` });
+      return;
+    }
+    if (mine !== generation) { run.close(); return; }   // restarted meanwhile
+    session = run;
+    for (const line of lines) session.send(line);
+    for (const [text, end] of early.splice(0)) send(text, end);
+    setState(session.state, session);
+  }
+
+  // What is typed before the run has started waits for it.
+  const early = [];
+  const send = (text, end) => {
+    if (field.disabled) return;
+    if (!session) { early.push([text, end]); return; }
+    if (end) session.finish(text); else session.send(`${text}\n`);
+    setState(session.state, session);
+  };
+  wireInput(field, { send: (line) => send(line, false), finish: (text) => send(text, true) });
+  $('console-end').addEventListener('click', () => {
+    send(field.value, true);
+    field.value = '';
+  });
+  $('console-restart').addEventListener('click', () => { start(); field.focus(); });
+  // As in a terminal, a click in the output (not a link, nor the end of a selection) is for typing.
+  $('console-output').addEventListener('click', (event) => {
+    if (!event.defaultPrevented && !field.disabled && document.getSelection().isCollapsed) field.focus();
+  });
+  $('console-continue').addEventListener('click', () => {
+    const input = page.carryOn();
+    if (!input || input.reason) return;
+    start(input.text.match(/[^\n]*\n/g));
+    field.focus();
+  });
+  const save = (parts, name) => download(new Blob(parts, { type: 'text/plain' }), name);
+  $('console-save').addEventListener('click', () => save(buffer.output(), 'output.txt'));
+  $('console-save-input').addEventListener('click', () => save(buffer.input(), 'session.txt'));
+
+  start();
+
+  return {
+    canCarryOn(input) {
+      const button = $('console-continue');
+      button.disabled = !input || Boolean(input.reason);
+      button.title = input?.reason ||
+        (input ? 'Start a new run fed with the graph shown, to type its next record' : 'Show a graph first');
+    },
+  };
+}
