@@ -99,6 +99,35 @@ describe('the store panel shows the model\'s store', () => {
       queries.forEach((q, n) => { const graph = parseQuery(q); assertShowsModel(shown[n], graph, graph.records.length, q); });
     });
   });
+
+  // A step in a graph of hundreds of lines changes the listings' lines in
+  // place: going back and forth by one and by many, the lines shown (made as
+  // they are scrolled to) are the model's first lines, and the newest is marked.
+  test('a big graph\'s listings at steps back and forth by one and by hundreds', () => {
+    const n = 450, m = 1200;
+    const q = `?u&w&graph=${n},` + Array.from({ length: m }, (_, i) =>
+      i % 97 === 5 ? `${i % n},${n + 3},${i}` : `${(i * 11) % n},${(i * 7 + 3) % (i % 5 ? n : 40)},${i % 13}`).join(',');
+    const graph = parseQuery(q);
+    return withPage(q, async (page) => {
+      await page.waitForFunction(() => document.querySelectorAll('#all-edges .line').length > 0);
+      for (const step of [m - 1, m - 2, m - 400, m - 399, m - 1000, m, 3, 0, 150, m - 1]) {
+        await setStep(page, step);
+        const shown = await page.evaluate(() => ({
+          adjacency: [...document.querySelectorAll('#adjacency .line')].map((l) => l.textContent),
+          allEdges: [...document.querySelectorAll('#all-edges .line')].map((l) => l.textContent),
+          newest: [...document.querySelectorAll('.listing .newest')].map((e) => e.dataset.record),
+        }));
+        const want = listings(replay(graph, step)), lines = (t) => t.split(/(?<=\n)/).filter(Boolean);
+        for (const k of ['adjacency', 'allEdges']) {
+          const all = lines(want[k]);
+          assert.ok(shown[k].length >= Math.min(300, all.length), `step ${step}: ${shown[k].length} ${k} lines made`);
+          assert.deepEqual(shown[k], all.slice(0, shown[k].length), `step ${step}: ${k}`);
+        }
+        assert.ok(step === 0 ? shown.newest.length === 0 : shown.newest.length >= 1 && shown.newest.every((r) => r === String(step)),
+          `step ${step}: newest ${shown.newest}`);
+      }
+    });
+  });
 });
 
 describe('download as program input', () => {

@@ -1,7 +1,9 @@
 // Draws a view of a graph (model/drawn.js says what a view is and which of
 // its records are drawn) into the drawing's layers as SVG elements, and
 // moves them when the vertices move. Between views of one graph (steps) the
-// elements of records in both are kept.
+// elements of records in both are kept, and those of records stepped away
+// from are put aside to come back as they were (a record's element never
+// changes once made: its state is settled when it is added).
 import { svg } from './dom.js';
 import { shapes, pathData, f1, R } from '../model/curves.js';
 import { classify, labelParts, labelText, vertexName, LABEL_GAP } from '../model/drawn.js';
@@ -14,17 +16,28 @@ import { textWidth } from './text-width.js';
 // removed.
 export function drawView(layers, view, at, previous = null) {
   const { drawn, undrawable } = classify(view);
+  // Records stepped away from: record number -> [path, item], out of the DOM.
+  const aside = previous ? previous.aside : new Map();
   const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.items[k]]]) : []);
   const paths = [], items = [];
   const newPaths = document.createDocumentFragment();
+  const models = {};   // a made path per kind, copied for each new record (cheaper than making each)
   for (const d of drawn) {
     const state = d.r.state || 'linked';
     let [path, item] = kept.get(d.r.i) || [];
     if (path) {
       kept.delete(d.r.i);
       set(path, 'data-state', state);
+    } else if (aside.has(d.r.i)) {
+      [path, item] = aside.get(d.r.i);
+      aside.delete(d.r.i);
+      set(path, 'data-state', state);
+      newPaths.appendChild(path);
     } else {
-      path = svg('path', { class: `edge ${d.kind}`, 'data-edge': d.r.key, 'data-record': String(d.r.i), 'data-state': state });
+      path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
+      path.setAttribute('data-edge', d.r.key);
+      path.setAttribute('data-record', String(d.r.i));
+      path.setAttribute('data-state', state);
       newPaths.appendChild(path);
       const [weight, missing] = labelParts(d, view);
       item = { record: String(d.r.i), state, weight, missing, width: textWidth(labelText(d, view)), shape: null };
@@ -32,7 +45,7 @@ export function drawView(layers, view, at, previous = null) {
     paths.push(path);
     items.push(item);
   }
-  for (const [path] of kept.values()) path.remove();
+  for (const [i, pair] of kept) { pair[0].remove(); aside.set(i, pair); }
   const vertices = previous ? previous.vertices : [], places = previous?.places;
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
@@ -55,7 +68,7 @@ export function drawView(layers, view, at, previous = null) {
   vertices.forEach((g, v) => set(g, 'aria-label', vertexName(v, view.listed[v])));
   layers.edges.appendChild(newPaths);
   // The labels are made apart (view/labels.js), only where they are shown.
-  const parts = { view, drawn, undrawable, paths, items, vertices, places, ids: previous?.ids, moves: 0 };
+  const parts = { view, drawn, undrawable, paths, items, vertices, places, aside, ids: previous?.ids, moves: 0 };
   moveView(parts, at);
   return parts;
 }
@@ -75,13 +88,20 @@ export function moveView(parts, at, only = null) {
     if (places[v] !== place) { places[v] = place; g.setAttribute('transform', place); }
   });
   sh.forEach((s, k) => {
-    const item = parts.items[k];
+    const item = parts.items[k], was = item.shape;
     item.shape = s;
     if (only && !touches(parts.drawn[k])) return;
+    if (item.d !== undefined && was && sameShape(was, s)) return;   // (most records, at a step)
     const d = pathData(s);
     if (item.d !== d) { item.d = d; parts.paths[k].setAttribute('d', d); }
   });
   parts.moves++;
+}
+
+// Whether two shapes have the same points (comparing them costs less than writing a path).
+const POINTS = ['s', 'c', 'c1', 'c2', 'e'];
+function sameShape(a, b) {
+  return POINTS.every((k) => a[k] === b[k] || (a[k] && b[k] && a[k].x === b[k].x && a[k].y === b[k].y));
 }
 
 // Writes each vertex's id in its circle, if not done yet.

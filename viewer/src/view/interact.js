@@ -67,6 +67,9 @@ export function makeZoom(svgEl, viewport, hooks) {
       sel.call(behaviour.transform, t);
       touched = false;
     },
+    // Reads the drawing's size afresh: cheap before a big graph's elements
+    // are made, so that fit() then frames it for the size it is painted at.
+    measure() { W = box.clientWidth; H = box.clientHeight; },
     zoomBy(factor) { sel.call(behaviour.scaleBy, factor); },
     // Pans, at the same scale, so that the point p (layout coordinates) is
     // in the middle when it is outside the visible area, or near its edges.

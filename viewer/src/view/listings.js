@@ -26,23 +26,36 @@ function line(parts) {
   return span;
 }
 
-export function renderListings(store, adjacencyEl, allEdgesEl) {
-  lazily(adjacencyEl, store.chains.length, (k) =>
-    line([`${k}->`, ...store.chains[k].map((e) => entry(store, e.record, e.second))]));
-  lazily(allEdgesEl, store.allEdges.length, (k) => line([entry(store, store.allEdges[k], false)]));
+// graph: the graph replayed; another step of the same graph changes only
+// the lines and entries that differ (a chain at a later step holds the
+// chain of an earlier one, and the all-edges listing only gains or loses
+// records at its top), so a step costs the records between the two steps.
+export function renderListings(graph, store, adjacencyEl, allEdgesEl) {
+  lazily(adjacencyEl, graph, store, store.chains.length, (k) => line([`${k}->`, ...entries(store, k, 0)]), (el, k) => {
+    // Line k holds `${k}->`, its entries, then '\n'.
+    const shown = el.childNodes.length - 2, now = store.chains[k].length, end = el.lastChild;
+    for (let n = shown; n > now; n--) end.previousSibling.remove();
+    if (now > shown) end.before(...entries(store, k, shown));
+  });
+  lazily(allEdgesEl, graph, store, store.allEdges.length, (k) => line([entry(store, store.allEdges[k], false)]), null);
 }
 
+// The entries of vertex k's chain from the from-th on.
+const entries = (store, k, from) => store.chains[k].slice(from).map((e) => entry(store, e.record, e.second));
+
 // A long listing is made as it is read: its first lines at once, more each
-// time it is scrolled near its end; made again (another step), it gets as
+// time it is scrolled near its end; shown at another step, it keeps as
 // many lines as it had, so it stays where it was scrolled to. So showing a
 // step, or highlighting a record, costs the lines made, not the thousands a
-// big graph has.
+// big graph has. makeLine(k) makes line k; update(el, k) brings line k, made
+// at another step, up to this one (null: the lines are the records newest
+// first, which a step moves up or down).
 const FIRST_LINES = 300, MORE_LINES = 300;
-const filling = new WeakMap();   // listing element -> { made, more(n) }
+const filling = new WeakMap();   // listing element -> { graph, step, made, more(n) }
 
-function lazily(el, count, makeLine) {
+function lazily(el, graph, store, count, makeLine, update) {
   const had = filling.get(el);
-  const state = { made: 0, more(n) {
+  const state = { graph, step: store.step, made: 0, more(n) {
     const end = Math.min(count, state.made + n), lines = [];
     for (; state.made < end; state.made++) lines.push(makeLine(state.made));
     el.append(...lines);
@@ -53,6 +66,21 @@ function lazily(el, count, makeLine) {
     }, { passive: true });
   }
   filling.set(el, state);
-  el.replaceChildren();
-  state.more(Math.max(FIRST_LINES, had ? had.made : 0));
+  const want = Math.max(FIRST_LINES, had ? had.made : 0);
+  const same = had && had.graph === graph && el.children.length === had.made;
+  if (!same) {
+    el.replaceChildren();
+  } else if (update) {   // one line per vertex: each made line brought up to this step
+    for (let k = 0; k < had.made; k++) update(el.children[k], k);
+    state.made = had.made;
+  } else {               // records newest first: line k is record step - k
+    const lines = el.children;
+    for (let n = Math.min(had.made, had.step - store.step); n > 0; n--) lines[0].remove();
+    const fresh = [];
+    for (let k = 0; k < Math.min(count, want, store.step - had.step); k++) fresh.push(makeLine(k));
+    el.prepend(...fresh);
+    while (lines.length > Math.min(count, want)) lines[lines.length - 1].remove();
+    state.made = lines.length;
+  }
+  state.more(want - state.made);
 }

@@ -25,7 +25,7 @@ import { parseQuery, linkFromText, linkQuery, LinkError } from '../model/link.js
 import { startLayout } from '../model/layout.js';
 import { growLayout } from '../model/grow-layout.js';
 import { programInput } from '../model/program-input.js';
-import { describe, extent } from '../model/drawn.js';
+import { describe, extent, classify } from '../model/drawn.js';
 import { replay } from '../model/replay.js';
 import { settle } from './settle.js';
 import { drawView, moveView } from './draw.js';
@@ -88,12 +88,23 @@ function render(step) {
   const store = shown.store = replay(graph, step);
   const view = viewAt(graph, store);
   const first = !shown.parts;
+  // The texts around the drawing come first: the first time, they settle
+  // the drawing's size, which is read before its elements are made (reading
+  // it after would cost a layout of them all, and a second fit after the
+  // first paint a restyle of them all).
+  const sorted = classify(view);
+  renderUndrawable(sorted.undrawable, view.count);
+  renderSummary(view, sorted, graph.records.length);
+  if (first) {
+    // Made once per graph, from the store after its last record (the first render's).
+    renderLegend(store.fates, sorted.drawn.filter((d) => d.kind === 'stub').length);
+    renderTools();
+    zoomer.measure();
+  }
   const parts = shown.parts = drawView(layers, view, shown.layout.nodes, shown.parts);
   if (!first) { relabel(); highlighter.follow(); }   // the first time, show() fits the view, which places them
   markNewest(drawing, step);
   shown.index = null;
-  renderUndrawable(parts.undrawable, view.count);
-  renderSummary(view, parts, graph.records.length);
   const fillPanel = () => {
     if (shown?.parts !== parts) return;   // drawn over since
     renderStore(graph, step, store, !shown.stepsSet);
@@ -190,9 +201,6 @@ function show(query, address, pending = false) {
             step: 0, store: null, parts: null, index: null,
             stepsSet: false, dragged: false, dragging: null, following: false };
   render();
-  // Made once per graph, from the store after its last record (the first render's).
-  renderLegend(shown.store.fates, shown.parts.drawn.filter((d) => d.kind === 'stub').length);
-  renderTools();
   fit();
   follow();
   return true;

@@ -32,7 +32,7 @@ export function renderStore(graph, step, store, fresh) {
   }
   if (fresh) setSteps(controls(), graph.records.length, step);
   renderStory(store, $('step-story'));
-  renderListings(store, $('adjacency'), $('all-edges'));
+  renderListings(graph, store, $('adjacency'), $('all-edges'));
   for (const id of ['adjacency', 'all-edges']) markNewest($(id), step);
   $('memory-key').hidden = !memory.render(graph, step);
   renderProgramInput(graph, step, $('export-input'), $('export-input-note'));
