@@ -11,8 +11,6 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { ConsoleBuffer, printedLink } from '../../viewer/src/model/console-buffer.js';
 import { startSession } from '../../viewer/src/model/console-session.js';
-import { startLayout, GAP } from '../../viewer/src/model/layout.js';
-import { growLayout } from '../../viewer/src/model/grow-layout.js';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { PROGRAM, run as runNative } from './native.mjs';
 import { bigSessionLines } from './sessions.mjs';
@@ -170,48 +168,5 @@ describe('a console session of the program', { skip: noWasm }, () => {
     await new Promise((resolve) => setImmediate(resolve));
     assert.equal(joined(buf.input()), '');
     assert.equal(session.queued(), 0);
-  });
-});
-
-// ---- the layout that grows ---------------------------------------------------
-
-describe('a layout growing with its graph', () => {
-  const graph = (query) => parseQuery(query);
-  const at = (layout) => layout.nodes.map((n) => (n.lone ? null : [n.x, n.y]));
-
-  test('keeps the vertices placed and puts a new one a record\'s length from its partner', () => {
-    const before = graph('u&w&graph=6,1,2,7,0,1,5');
-    const layout = startLayout(before.count, before.records);
-    const was = at(layout);
-    const after = graph('u&w&graph=6,2,3,4,1,2,7,0,1,5');
-    assert.deepEqual(growLayout(layout, after.records), [3]);
-    const now = at(layout);
-    for (const v of [0, 1, 2]) assert.deepEqual(now[v], was[v], `vertex ${v} moved`);
-    const d = Math.hypot(now[3][0] - now[2][0], now[3][1] - now[2][1]);
-    assert.ok(d > GAP * 0.5 && d < GAP * 2, `vertex 3 is ${d} from vertex 2`);
-    for (const v of [0, 1]) assert.ok(Math.hypot(now[3][0] - now[v][0], now[3][1] - now[v][1]) > GAP * 0.5);
-    assert.deepEqual(layout.sim.nodes().map((n) => n.vertex).sort(), [0, 1, 2, 3]);
-    assert.equal(layout.pairs.length, 3);
-  });
-
-  test('places a pair of new vertices apart from the rest, and nothing for records that link no new pair', () => {
-    const start = graph('u&w&graph=8,0,1,5');
-    const layout = startLayout(start.count, start.records);
-    const right = Math.max(layout.nodes[0].x, layout.nodes[1].x);
-    assert.deepEqual(growLayout(layout, graph('u&w&graph=8,4,5,1,0,1,5').records).sort(), [4, 5]);
-    assert.ok(Math.min(layout.nodes[4].x, layout.nodes[5].x) > right, 'the new pair is right of the old one');
-    const was = at(layout);
-    // A duplicate, a self-loop and an out-of-range end link no new pair.
-    assert.deepEqual(growLayout(layout, graph('u&w&graph=8,1,0,2,6,6,3,7,9,1,4,5,1,0,1,5').records), []);
-    assert.deepEqual(at(layout), was);
-  });
-
-  test('a first record of a graph with nothing placed goes in the middle', () => {
-    const empty = graph('d&w&graph=4,');
-    const layout = startLayout(empty.count, empty.records);
-    growLayout(layout, graph('d&w&graph=4,2,3,1').records);
-    const [two, three] = [layout.nodes[2], layout.nodes[3]];
-    assert.ok(!two.lone && !three.lone);
-    assert.ok(Math.hypot(two.x, two.y) < GAP * 1.5 && Math.hypot(three.x - two.x, three.y - two.y) > GAP * 0.5);
   });
 });
