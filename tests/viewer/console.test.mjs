@@ -151,8 +151,12 @@ describe('the console runs the program as a terminal would', () => {
       await page.click('#console-restart');
       await settled(page);
       assert.ok(!(await page.isDisabled('#console-input')));
-      // A fresh run: the banner and the first prompt (each line an element).
-      assert.equal(await page.textContent('#console-output'), 'Edge Weighted Graphs (Solution)  How many nodes do you want in your graph(ex: 2)? ');
+      // A fresh run: the banner and the first prompt (each line an element),
+      // once the output's window has been drawn for it.
+      const fresh = 'Edge Weighted Graphs (Solution)  How many nodes do you want in your graph(ex: 2)? ';
+      await page.waitForFunction((want) => document.getElementById('console-output').textContent === want, fresh,
+                                 { timeout: 5000 }).catch(() => {});
+      assert.equal(await page.textContent('#console-output'), fresh);
     }));
 
   test('Restart while a long paste is fed, or twice at once, leaves one fresh run', () =>
