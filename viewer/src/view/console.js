@@ -13,7 +13,8 @@
 //   carryOn()                the input that rebuilds the graph shown, as
 //                            programInput gives it with no end (or null)
 // and it returns { canCarryOn(input) }, for the page to say whether there
-// is a graph to carry on from (#console-continue).
+// is a graph to carry on from (#console-continue): input is programInput's
+// result for the graph shown (its reason, if any, is why not), or null.
 // Costs: per line, the program's own time and a copy of its output; the
 // picture is redrawn after the last line queued, and now and then while a
 // long paste is fed (FOLLOW_MS, FOLLOW_SHARE).

@@ -13,9 +13,9 @@ import { textWidth } from './text-width.js';
 // at the positions at[v] = { x, y }. Returns what moveView needs later.
 // Given the parts of an earlier view of the same graph (another step), the
 // elements of records in both are kept and only the others are made or
-// removed.
-export function drawView(layers, view, at, previous = null) {
-  const { drawn, undrawable } = classify(view);
+// removed. sorted is classify(view), when the caller has it already.
+export function drawView(layers, view, at, previous = null, sorted = classify(view)) {
+  const { drawn, undrawable } = sorted;
   // Records stepped away from: record number -> [path, item], out of the DOM.
   const aside = previous ? previous.aside : new Map();
   const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.items[k]]]) : []);

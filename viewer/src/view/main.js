@@ -101,18 +101,21 @@ function render(step) {
     renderTools();
     zoomer.measure();
   }
-  const parts = shown.parts = drawView(layers, view, shown.layout.nodes, shown.parts);
+  const parts = shown.parts = drawView(layers, view, shown.layout.nodes, shown.parts, sorted);
   if (!first) { relabel(); highlighter.follow(); }   // the first time, show() fits the view, which places them
   markNewest(drawing, step);
   shown.index = null;
+  // What a person would type to rebuild the step shown: for the download, and
+  // whether the console can carry on from it (the same reason holds for both).
+  const input = programInput(graph, step);
   const fillPanel = () => {
     if (shown?.parts !== parts) return;   // drawn over since
-    renderStore(graph, step, store, !shown.stepsSet);
+    renderStore(graph, step, store, !shown.stepsSet, input);
     shown.stepsSet = true;
   };
   if (!shown.stepsSet && (view.records.length > QUICK_LABELS || shown.following)) requestAnimationFrame(() => setTimeout(fillPanel));
   else fillPanel();
-  consolePanel.canCarryOn(programInput(graph, step, false));
+  consolePanel.canCarryOn(input);
 }
 
 const quick = () => shown.parts.drawn.length > QUICK_LABELS;

@@ -1,11 +1,10 @@
 // The button that downloads the program's input for the step shown.
-import { programInput } from '../model/program-input.js';
 import { download } from './export.js';
 
-// Sets up the button: enabled with a download of the text, or disabled
-// with the reason in its title and in the note beside it.
-export function renderProgramInput(graph, step, button, note) {
-  const input = programInput(graph, step);
+// Sets up the button for input, programInput's result for the step shown:
+// enabled with a download of its text, or disabled with the reason in its
+// title and in the note beside it.
+export function renderProgramInput(input, button, note) {
   button.disabled = Boolean(input.reason);
   button.title = input.reason || 'Save a file to feed the program: edge-weighted-graph < graph.txt';
   note.textContent = input.reason || '';

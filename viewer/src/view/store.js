@@ -20,10 +20,10 @@ export function wireStore(go) {
   memory = makeMemoryView($('memory'), { fit: $('memory-fit'), zoomIn: $('memory-zoom-in'), zoomOut: $('memory-zoom-out') });
 }
 
-// Fills the panel with store, the replay of graph up to step; fresh says
-// the graph is new, so the step control is set for it. With no graph the
-// panel is emptied and hidden.
-export function renderStore(graph, step, store, fresh) {
+// Fills the panel with store, the replay of graph up to step, and input,
+// programInput(graph, step); fresh says the graph is new, so the step
+// control is set for it. With no graph the panel is emptied and hidden.
+export function renderStore(graph, step, store, fresh, input) {
   $('store').hidden = !graph;
   if (!graph) {
     for (const id of ['step-story', 'adjacency', 'all-edges']) $(id).replaceChildren();
@@ -35,5 +35,5 @@ export function renderStore(graph, step, store, fresh) {
   renderListings(graph, store, $('adjacency'), $('all-edges'));
   for (const id of ['adjacency', 'all-edges']) markNewest($(id), step);
   $('memory-key').hidden = !memory.render(graph, step);
-  renderProgramInput(graph, step, $('export-input'), $('export-input-note'));
+  renderProgramInput(input, $('export-input'), $('export-input-note'));
 }
