@@ -25,6 +25,7 @@ export function svgText(drawing, titleOf) {
   view.classList.remove('far');
   copy.querySelector('#dim')?.remove();
   copy.querySelector('#highlight')?.remove();
+  copy.querySelector('#highlight-ends')?.remove();
   const originals = drawing.querySelectorAll('[data-record],[data-vertex]');
   copy.querySelectorAll('[data-record],[data-vertex]').forEach((el, k) => {
     el.classList.remove('incident');

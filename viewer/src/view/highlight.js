@@ -1,19 +1,24 @@
 // One delegated highlight for the whole page. Hovering or focusing any
 // element with data-record="i" (a drawn record, its label, or anything else
 // on the page that carries the attribute) marks every element with that
-// data-record as "incident" and dims the other records of the drawing;
-// hovering or focusing a vertex does the same for its records. Leaving clears it.
-// Restyling every record drawn would cost a big graph a tenth of a second,
-// so the drawing dims differently: one class on it (.dimming) shows a veil
-// (#dim) over its records, and copies of the marked records go on a layer
-// above the veil (#highlight). A highlight so costs its own few elements.
+// data-record as "incident" and dims the rest of the drawing; hovering or
+// focusing a vertex does the same for its records. Leaving clears it.
+// Restyling or repainting every record drawn would cost a big graph a tenth
+// of a second, so the drawing dims differently: one class on it (.dimming)
+// shows a veil (#dim) over everything drawn, and copies of the marked
+// records (#highlight) and of their vertices (#highlight-ends) go above the
+// veil. The veil and the copies are a layer of their own in the browser
+// (style.css), so a highlight costs its own few elements; the drawn records
+// marked "incident" look as before (only their copies are styled as marked).
 const TARGET = '[data-record],[data-vertex]';
 
-// recordsOf(vertexId) gives the record numbers (strings) of a vertex; drawing is the <svg>.
-export function makeHighlight(drawing, recordsOf) {
+// drawing is the <svg>; recordsOf(vertexId) gives the record numbers
+// (strings) of a vertex, and endsOf(record number) the elements of the
+// vertices a drawn record meets.
+export function makeHighlight(drawing, recordsOf, endsOf) {
   let current = null, marked = [], paused = false;
 
-  const above = drawing.querySelector('#highlight');
+  const above = drawing.querySelector('#highlight'), ends = drawing.querySelector('#highlight-ends');
 
   function clear() {
     for (const el of marked) el.classList.remove('incident');
@@ -21,16 +26,17 @@ export function makeHighlight(drawing, recordsOf) {
     current = null;
     drawing.classList.remove('dimming');
     above.replaceChildren();
+    ends.replaceChildren();
   }
 
-  // A copy of a drawn record for the layer above the veil: it looks the same
-  // (drawing.css styles the layer's records as marked) but is no record: no
-  // data-record or mark, so nothing finds it as one.
+  // A copy of a drawn record or vertex for the layer above the veil: it
+  // looks the same (drawing.css styles the layer's records as marked) but is
+  // none: no data-record, data-vertex, mark or focus, so nothing finds it as one.
   function copy(el) {
     const c = el.cloneNode(true);
-    c.removeAttribute('data-record');
-    c.removeAttribute('data-edge');
+    for (const name of ['data-record', 'data-edge', 'data-vertex', 'tabindex', 'role', 'aria-label']) c.removeAttribute(name);
     c.classList.remove('incident');
+    if (el === document.activeElement) c.classList.add('focused');
     return c;
   }
 
@@ -54,7 +60,13 @@ export function makeHighlight(drawing, recordsOf) {
   // highlighted, the highlight goes.
   function follow() {
     if (current && !current.isConnected) { clear(); return; }
-    above.replaceChildren(...marked.filter((m) => drawing.contains(m)).map(copy));
+    const drawn = marked.filter((m) => drawing.contains(m));
+    above.replaceChildren(...drawn.map(copy));
+    const vertices = new Set(current?.dataset.vertex !== undefined ? [current] : []);
+    for (const m of drawn) {
+      for (const el of endsOf(m.dataset.record)) vertices.add(el);
+    }
+    ends.replaceChildren(...[...vertices].map(copy));
   }
 
   // While a button is held (dragging a vertex, panning) or the view moves

@@ -289,7 +289,10 @@ function relayout() {
 }
 makeDrag(layers.vertices, viewport, moves);
 makeKeys(drawing, zoomer, { ...moves, fit });
-const highlighter = makeHighlight(drawing, (v) => (shown && index().byVertex.get(v)) || []);
+const highlighter = makeHighlight(drawing, (v) => (shown && index().byVertex.get(v)) || [], (id) => {
+  const r = shown && index().records.get(id);
+  return r ? [r.a, r.b].map((v) => shown.parts.vertices[v]).filter(Boolean) : [];
+});
 
 function textOf(el) {
   if (!shown) return '';
