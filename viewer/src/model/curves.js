@@ -98,6 +98,17 @@ export function shapes(records, at) {
   });
 }
 
+// The shapes of the records at some vertices (a Set of ids): [ks, shapes],
+// the indices in records of those with an end among them, and their shapes,
+// the same as shapes(records, at) gives them. (Records on one pair, the
+// loops at a vertex and the lines a stub keeps clear of all share a vertex,
+// so none of them is left out.)
+export function shapesAround(records, at, vertices) {
+  const ks = [];
+  records.forEach((r, k) => { if (vertices.has(r.end) || (r.kind === 'pair' && vertices.has(r.b))) ks.push(k); });
+  return [ks, shapes(ks.map((k) => records[k]), at)];
+}
+
 // The way a stub at P points: of a ring of directions, the one farthest from
 // other vertices and from the stubs already there, preferring away from the middle.
 function stubDirection(P, away, taken, at) {

@@ -5,7 +5,7 @@
 // from are put aside to come back as they were (a record's element never
 // changes once made: its state is settled when it is added).
 import { svg } from './dom.js';
-import { shapes, pathData, f1, R } from '../model/curves.js';
+import { shapes, shapesAround, pathData, f1, R } from '../model/curves.js';
 import { classify, labelParts, labelText, vertexName, LABEL_GAP } from '../model/drawn.js';
 import { textWidth } from './text-width.js';
 
@@ -13,40 +13,45 @@ import { textWidth } from './text-width.js';
 // at the positions at[v] = { x, y }. Returns what moveView needs later.
 // Given the parts of an earlier view of the same graph (another step), the
 // elements of records in both are kept and only the others are made or
-// removed. sorted is classify(view), when the caller has it already.
+// removed; when no vertex has moved since, only the records at the vertices
+// of those records are shaped again. sorted is classify(view), when the
+// caller has it already.
 export function drawView(layers, view, at, previous = null, sorted = classify(view)) {
   const { drawn, undrawable } = sorted;
   // Records stepped away from: record number -> [path, item], out of the DOM.
   const aside = previous ? previous.aside : new Map();
   const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.items[k]]]) : []);
   const paths = [], items = [];
+  const touched = new Set();   // the vertices of records made, brought back or taken away
+  const touch = (d) => { touched.add(d.end); if (d.kind === 'pair') touched.add(d.b); };
   const newPaths = document.createDocumentFragment();
   const models = {};   // a made path per kind, copied for each new record (cheaper than making each)
   for (const d of drawn) {
-    const state = d.r.state || 'linked';
     let [path, item] = kept.get(d.r.i) || [];
     if (path) {
       kept.delete(d.r.i);
-      set(path, 'data-state', state);
-    } else if (aside.has(d.r.i)) {
-      [path, item] = aside.get(d.r.i);
-      aside.delete(d.r.i);
-      set(path, 'data-state', state);
-      newPaths.appendChild(path);
     } else {
-      path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
-      path.setAttribute('data-edge', d.r.key);
-      path.setAttribute('data-record', String(d.r.i));
-      path.setAttribute('data-state', state);
+      touch(d);
+      if (aside.has(d.r.i)) {
+        [path, item] = aside.get(d.r.i);
+        aside.delete(d.r.i);
+      } else {
+        const state = d.r.state || 'linked';
+        path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
+        path.setAttribute('data-edge', d.r.key);
+        path.setAttribute('data-record', String(d.r.i));
+        path.setAttribute('data-state', state);
+        const [weight, missing] = labelParts(d, view);
+        item = { record: String(d.r.i), state, weight, missing, width: textWidth(labelText(d, view)), shape: null };
+      }
       newPaths.appendChild(path);
-      const [weight, missing] = labelParts(d, view);
-      item = { record: String(d.r.i), state, weight, missing, width: textWidth(labelText(d, view)), shape: null };
     }
     paths.push(path);
     items.push(item);
   }
   for (const [i, pair] of kept) { pair[0].remove(); aside.set(i, pair); }
-  const vertices = previous ? previous.vertices : [], places = previous?.places;
+  if (previous) for (const d of previous.drawn) if (aside.has(d.r.i)) touch(d);
+  const vertices = previous ? previous.vertices : [];
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
     // Copies of one made vertex: for thousands, cheaper than making each.
@@ -65,37 +70,47 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
     layers.edges.replaceChildren();
     layers.vertices.replaceChildren(vertexLayer);
   }
-  vertices.forEach((g, v) => set(g, 'aria-label', vertexName(v, view.listed[v])));
+  const listed = previous?.listed || [];
+  vertices.forEach((g, v) => {
+    if (listed[v] !== view.listed[v]) { listed[v] = view.listed[v]; g.setAttribute('aria-label', vertexName(v, listed[v])); }
+  });
   layers.edges.appendChild(newPaths);
   // The labels are made apart (view/labels.js), only where they are shown.
-  const parts = { view, drawn, undrawable, paths, items, vertices, places, aside, ids: previous?.ids, moves: 0 };
-  moveView(parts, at);
+  const parts = { view, drawn, undrawable, paths, items, vertices, listed, aside, at: previous?.at, ids: previous?.ids, moves: 0 };
+  moveView(parts, at, previous && !movedSince(parts, at) ? touched : null);
   return parts;
 }
 
 // Moves the vertices and records to the positions at[v] and gives each item
 // its record's shape (for the labels). With only (a Set of vertex ids), just
-// those vertices and their records move. Attributes that keep their value
-// are not set again, which would make the browser redo them (the values
-// set are kept beside the elements, as reading them back costs too).
+// those vertices and the records at them are moved and shaped (the others
+// keep the shapes they had). Attributes that keep their value are not set
+// again, which would make the browser redo them (the values set are kept
+// beside the elements, as reading them back costs too).
 export function moveView(parts, at, only = null) {
-  const sh = shapes(parts.drawn, at);
-  const touches = (d) => only.has(d.end) || (d.kind === 'pair' && only.has(d.b));
-  const places = parts.places || (parts.places = []);
+  const was = parts.at || (parts.at = new Float64Array(2 * at.length).fill(NaN));   // each vertex's x, y as drawn
   parts.vertices.forEach((g, v) => {
     if (only && !only.has(v)) return;
-    const place = `translate(${f1(at[v].x)},${f1(at[v].y)})`;
-    if (places[v] !== place) { places[v] = place; g.setAttribute('transform', place); }
+    const x = f1(at[v].x), y = f1(at[v].y);
+    if (was[2 * v] === x && was[2 * v + 1] === y) return;
+    was[2 * v] = x; was[2 * v + 1] = y;
+    g.setAttribute('transform', `translate(${x},${y})`);
   });
-  sh.forEach((s, k) => {
-    const item = parts.items[k], was = item.shape;
+  const [ks, sh] = only ? shapesAround(parts.drawn, at, only) : [parts.drawn.map((_, k) => k), shapes(parts.drawn, at)];
+  ks.forEach((k, j) => {
+    const item = parts.items[k], before = item.shape, s = sh[j];
     item.shape = s;
-    if (only && !touches(parts.drawn[k])) return;
-    if (item.d !== undefined && was && sameShape(was, s)) return;   // (most records, at a step)
+    if (item.d !== undefined && before && sameShape(before, s)) return;   // (most records, at a step)
     const d = pathData(s);
     if (item.d !== d) { item.d = d; parts.paths[k].setAttribute('d', d); }
   });
   parts.moves++;
+}
+
+// Whether a vertex is no longer where the drawing has it.
+function movedSince(parts, at) {
+  const was = parts.at;
+  return !was || at.some((p, v) => was[2 * v] !== f1(p.x) || was[2 * v + 1] !== f1(p.y));
 }
 
 // Whether two shapes have the same points (comparing them costs less than writing a path).
