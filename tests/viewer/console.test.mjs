@@ -86,7 +86,7 @@ const drawn = (page) => page.evaluate(() => ({
   keys: [...document.querySelectorAll('#edges [data-record]')]
     .sort((p, q) => p.dataset.record - q.dataset.record).map((p) => p.dataset.edge),
   at: Object.fromEntries([...document.querySelectorAll('#vertices [data-vertex]')]
-    .map((g) => [g.dataset.vertex, g.getAttribute('transform')])),
+    .map((c) => [c.dataset.vertex, `${c.getAttribute('cx')},${c.getAttribute('cy')}`])),
 }));
 const keysOf = (query) => parseQuery(query).records.map((r) => r.key);
 const lastLink = (text) => text.match(/^https?:\/\/\S*\?(\S*graph=\S*)$/gm)?.pop().split('?')[1];

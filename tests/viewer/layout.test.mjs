@@ -178,7 +178,7 @@ describe('keyboard', { concurrency: 2 }, () => {
     withPage(TWELVE, async (page) => {
       await settled(page);
       const inView = (v) => page.evaluate((v) => {
-        const c = document.querySelector(`[data-vertex="${v}"] circle`).getBoundingClientRect();
+        const c = document.querySelector(`[data-vertex="${v}"]`).getBoundingClientRect();
         const box = document.getElementById('canvas').getBoundingClientRect();
         return c.left >= box.left && c.right <= box.right && c.top >= box.top && c.bottom <= box.bottom;
       }, v);

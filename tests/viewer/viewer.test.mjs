@@ -24,9 +24,10 @@ function read(page, samples = 40) {
     const frame = byId('drawing').getBoundingClientRect();
     const centre = (r) => ({ x: (r.left + r.right) / 2 - frame.left, y: (r.top + r.bottom) / 2 - frame.top });
     const boxOf = (r) => ({ x0: r.left - frame.left, y0: r.top - frame.top, x1: r.right - frame.left, y1: r.bottom - frame.top });
-    const vertices = [...document.querySelectorAll('[data-vertex]')].map((g) => {
-      const c = g.querySelector('circle').getBoundingClientRect();
-      return { id: g.dataset.vertex, label: g.textContent, ...centre(c), r: c.width / 2, name: g.getAttribute('aria-label') };
+    const ids = document.querySelectorAll('#vertices .vertex-id');   // written once readable, in vertex order
+    const vertices = [...document.querySelectorAll('[data-vertex]')].map((v) => {
+      const c = v.getBoundingClientRect();
+      return { id: v.dataset.vertex, label: ids[v.dataset.vertex]?.textContent ?? '', ...centre(c), r: c.width / 2, name: v.getAttribute('aria-label') };
     });
     const edges = [...document.querySelectorAll('[data-edge]')].map((p) => {
       const t = document.querySelector(`#labels [data-record="${p.dataset.record}"]`), len = p.getTotalLength();
@@ -765,7 +766,7 @@ describe('labels', { concurrency: PARALLEL }, () => {
     const seen = (r) => r.width > 0 && r.right > frame.left && r.left < frame.right && r.bottom > frame.top && r.top < frame.bottom;
     const labels = [...document.querySelectorAll('#labels text')].map((t) => t.getBoundingClientRect()).filter(seen)
       .map((r) => ({ x0: r.left, y0: r.top, x1: r.right, y1: r.bottom }));
-    const vertices = [...document.querySelectorAll('[data-vertex] circle')].map((c) => c.getBoundingClientRect()).filter(seen)
+    const vertices = [...document.querySelectorAll('#vertices [data-vertex]')].map((c) => c.getBoundingClientRect()).filter(seen)
       .map((r) => ({ x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2, r: r.width / 2 }));
     const note = document.getElementById('labels-note');
     return { labels, vertices, note: note.hidden ? null : note.textContent, k: document.getElementById('viewport').transform.baseVal.consolidate().matrix.a };
@@ -885,7 +886,7 @@ describe('export and link', { concurrency: PARALLEL }, () => {
         const style = (el) => [...props, ...(el.tagName === 'text' ? ['fontSize', 'fontWeight', 'fontFamily'] : [])]
           .map((k) => getComputedStyle(el)[k]).join(' ');
         const looks = {};
-        for (const el of document.querySelectorAll('[data-edge], .weight, .vertex circle, .vertex text')) {
+        for (const el of document.querySelectorAll('[data-edge], .weight, .vertex, .vertex-id')) {
           const kind = `${el.tagName}.${el.getAttribute('class') || ''}:${el.dataset.state || el.parentNode.dataset.state || ''}`;
           looks[kind] = style(el);
         }
@@ -962,7 +963,7 @@ describe('page', () => {
       const c = await page.evaluate(() => {
         const style = (sel) => getComputedStyle(document.querySelector(sel));
         return { page: style('body').backgroundColor, text: style('body').color, drawing: style('#canvas').backgroundColor,
-                 label: style('.weight').fill, vertex: style('.vertex circle').fill, id: style('.vertex text').fill,
+                 label: style('.weight').fill, vertex: style('.vertex').fill, id: style('.vertex-id').fill,
                  muted: style('label').color };
       });
       const dark = contrast(c.page, 'rgb(0, 0, 0)') < contrast(c.page, 'rgb(255, 255, 255)');

@@ -54,14 +54,14 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
   const vertices = previous ? previous.vertices : [];
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
-    // Copies of one made vertex: for thousands, cheaper than making each.
-    // Its id is written in it once the view is near enough to read it (showIds).
-    const model = svg('g', { class: 'vertex', tabindex: '-1', role: 'img' });
-    model.append(svg('circle', { r: R }));
+    // A vertex is one circle, copied from one made circle: for thousands,
+    // cheaper than making each. Its id is written over it once the view is
+    // near enough to read it (showIds).
+    const model = svg('circle', { class: 'vertex', r: R, tabindex: '-1', role: 'img' });
     for (let v = 0; v < view.count; v++) {
-      const g = model.cloneNode(true);
-      g.setAttribute('data-vertex', String(v));
-      vertices.push(g); vertexLayer.appendChild(g);
+      const c = model.cloneNode(false);
+      c.setAttribute('data-vertex', String(v));
+      vertices.push(c); vertexLayer.appendChild(c);
     }
     // Arrowheads come from the style sheet (.directed .edge, on #viewport, so
     // also for the highlight's copies): one rule for all records restyles far
@@ -71,8 +71,8 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
     layers.vertices.replaceChildren(vertexLayer);
   }
   const listed = previous?.listed || [];
-  vertices.forEach((g, v) => {
-    if (listed[v] !== view.listed[v]) { listed[v] = view.listed[v]; g.setAttribute('aria-label', vertexName(v, listed[v])); }
+  vertices.forEach((c, v) => {
+    if (listed[v] !== view.listed[v]) { listed[v] = view.listed[v]; c.setAttribute('aria-label', vertexName(v, listed[v])); }
   });
   layers.edges.appendChild(newPaths);
   // The labels are made apart (view/labels.js), only where they are shown.
@@ -89,12 +89,12 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
 // beside the elements, as reading them back costs too).
 export function moveView(parts, at, only = null) {
   const was = parts.at || (parts.at = new Float64Array(2 * at.length).fill(NaN));   // each vertex's x, y as drawn
-  parts.vertices.forEach((g, v) => {
+  parts.vertices.forEach((c, v) => {
     if (only && !only.has(v)) return;
     const x = f1(at[v].x), y = f1(at[v].y);
     if (was[2 * v] === x && was[2 * v + 1] === y) return;
     was[2 * v] = x; was[2 * v + 1] = y;
-    g.setAttribute('transform', `translate(${x},${y})`);
+    place(c, x, y, parts.ids?.[v]);
   });
   const [ks, sh] = only ? shapesAround(parts.drawn, at, only) : [parts.drawn.map((_, k) => k), shapes(parts.drawn, at)];
   ks.forEach((k, j) => {
@@ -119,11 +119,19 @@ function sameShape(a, b) {
   return POINTS.every((k) => a[k] === b[k] || (a[k] && b[k] && a[k].x === b[k].x && a[k].y === b[k].y));
 }
 
-// Writes each vertex's id in its circle, if not done yet.
+// A vertex's circle (and its id, once written) at x, y.
+function place(circle, x, y, id) {
+  circle.setAttribute('cx', x); circle.setAttribute('cy', y);
+  if (id) { id.setAttribute('x', x); id.setAttribute('y', y); }
+}
+
+// Writes each vertex's id over its circle, if not done yet: parts.ids[v]
+// is vertex v's <text>, in the vertices' layer after all the circles.
 export function showIds(parts) {
   if (parts.ids) return;
-  parts.ids = true;
-  parts.vertices.forEach((g, v) => g.append(svg('text', {}, String(v))));
+  const was = parts.at;
+  parts.ids = parts.vertices.map((c, v) => svg('text', { class: 'vertex-id', x: was[2 * v], y: was[2 * v + 1] }, String(v)));
+  parts.vertices[0]?.parentNode.append(...parts.ids);
 }
 
 export function set(el, name, value) {

@@ -13,9 +13,9 @@
 const TARGET = '[data-record],[data-vertex]';
 
 // drawing is the <svg>; recordsOf(vertexId) gives the record numbers
-// (strings) of a vertex, and endsOf(record number) the elements of the
-// vertices a drawn record meets.
-export function makeHighlight(drawing, recordsOf, endsOf) {
+// (strings) of a vertex, endsOf(record number) the ids of the vertices a
+// drawn record meets, and looksOf(vertexId) the elements that draw a vertex.
+export function makeHighlight(drawing, recordsOf, endsOf, looksOf) {
   let current = null, marked = [], paused = false;
 
   const above = drawing.querySelector('#highlight'), ends = drawing.querySelector('#highlight-ends');
@@ -62,11 +62,9 @@ export function makeHighlight(drawing, recordsOf, endsOf) {
     if (current && !current.isConnected) { clear(); return; }
     const drawn = marked.filter((m) => drawing.contains(m));
     above.replaceChildren(...drawn.map(copy));
-    const vertices = new Set(current?.dataset.vertex !== undefined ? [current] : []);
-    for (const m of drawn) {
-      for (const el of endsOf(m.dataset.record)) vertices.add(el);
-    }
-    ends.replaceChildren(...[...vertices].map(copy));
+    const vertices = new Set(current?.dataset.vertex !== undefined ? [Number(current.dataset.vertex)] : []);
+    for (const m of drawn) for (const v of endsOf(m.dataset.record)) vertices.add(v);
+    ends.replaceChildren(...[...vertices].flatMap(looksOf).map(copy));
   }
 
   // While a button is held (dragging a vertex, panning) or the view moves

@@ -84,7 +84,7 @@ export function makeZoom(svgEl, viewport, hooks) {
   };
 }
 
-// Dragging vertices. vertexLayer holds the vertex groups (data-vertex);
+// Dragging vertices. vertexLayer holds the vertices (data-vertex);
 // hooks: node(id) gives the layout node of vertex id; grab(node),
 // move(node, x, y) and drop(node) are called as the drag goes.
 export function makeDrag(vertexLayer, viewport, hooks) {

@@ -291,8 +291,8 @@ makeDrag(layers.vertices, viewport, moves);
 makeKeys(drawing, zoomer, { ...moves, fit });
 const highlighter = makeHighlight(drawing, (v) => (shown && index().byVertex.get(v)) || [], (id) => {
   const r = shown && index().records.get(id);
-  return r ? [r.a, r.b].map((v) => shown.parts.vertices[v]).filter(Boolean) : [];
-});
+  return r ? [r.a, r.b] : [];
+}, (v) => [shown?.parts.vertices[v], shown?.parts.ids?.[v]].filter(Boolean));
 
 function textOf(el) {
   if (!shown) return '';
