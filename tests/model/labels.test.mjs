@@ -3,7 +3,7 @@
 // which makes the labels smaller against it, leaves fewer out.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { placeLabels, labelFont, FONT } from '../../viewer/src/model/labels.js';
+import { placeLabels, labelFont, idFont, FONT } from '../../viewer/src/model/labels.js';
 import { shapes, R } from '../../viewer/src/model/curves.js';
 import { classify } from '../../viewer/src/model/drawn.js';
 
@@ -12,6 +12,15 @@ test('labels stay between 14 and 14√2 px on screen once zoomed in that far, an
     const px = labelFont(k) * k;
     if (FONT * k <= 14) assert.equal(labelFont(k), FONT, `zoom ${k}`);
     else assert.ok(px >= 14 - 1e-9 && px < 14 * Math.SQRT2 + 1e-9, `zoom ${k}: ${px} px`);
+  }
+});
+
+test('vertex ids are FONT while that is 8 px on screen, then grow to stay 8 px, as far as a circle holds them', () => {
+  for (let k = 0.05; k < 64; k *= 1.07) {
+    const font = idFont(k);
+    if (FONT * k >= 8) assert.equal(font, FONT, `zoom ${k}`);
+    else if (font !== null) assert.ok(Math.abs(font * k - 8) < 1e-9 && font <= 1.5 * R, `zoom ${k}: ${font}`);
+    else assert.ok(8 / k > 1.4 * R, `zoom ${k}: no ids though ${8 / k} would fit`);
   }
 });
 

@@ -806,16 +806,38 @@ describe('labels', { concurrency: PARALLEL }, () => {
     }));
   }
 
-  test('in a crowded graph (40 vertices, 120 records) no label lies on a vertex', () => {
-    const q = '?u&w&graph=40,' + Array.from({ length: 120 }, (_, i) => `${(i * 13) % 40},${(i * 7 + 3) % 40},${(i * 1.37).toFixed(2)}`).join(',');
-    return withPage(q, async (page) => {
+  const CROWDED = '?u&w&graph=40,' + Array.from({ length: 120 }, (_, i) => `${(i * 13) % 40},${(i * 7 + 3) % 40},${(i * 1.37).toFixed(2)}`).join(',');
+  test('in a crowded graph (40 vertices, 120 records) no label lies on a vertex', () => withPage(CROWDED, async (page) => {
+    await settled(page);
+    const s = await read(page, 1);
+    for (const e of s.edges.filter((x) => x.labelBox)) {
+      for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
+    }
+  }));
+
+  // Where the weights are too small to read, the ids grow to stay readable
+  // (as far as a circle holds them), and go only when even that is too small.
+  const ids = (page) => page.evaluate(() => [...document.querySelectorAll('#vertices .vertex-id')].map((t) => {
+    const r = t.getBoundingClientRect();
+    return { text: t.textContent, w: r.width, px: parseFloat(getComputedStyle(t).fontSize) *
+             document.getElementById('viewport').transform.baseVal.consolidate().matrix.a };
+  }).filter((t) => t.w > 0));
+  test('in a crowded graph the ids are drawn at Fit, at least 8 px high and inside their circles, and go zoomed far out', () =>
+    withPage(CROWDED, async (page) => {
       await settled(page);
       const s = await read(page, 1);
-      for (const e of s.edges.filter((x) => x.labelBox)) {
-        for (const v of s.vertices) assert.ok(!onCircle(e.labelBox, v), `label of ${e.key} lies on vertex ${v.id}`);
+      assert.ok(s.edges.every((e) => !e.labelBox), 'the weights are too small to show at Fit here');
+      assert.deepEqual(s.vertices.map((v) => v.label), s.vertices.map((v) => v.id));
+      const shown = await ids(page);
+      assert.equal(shown.length, 40);
+      for (const t of shown) {
+        assert.ok(t.px >= 8 - 0.01, `id ${t.text} is ${t.px.toFixed(1)} px high`);
+        assert.ok(t.w < 2 * s.vertices[0].r, `id ${t.text} is ${t.w.toFixed(1)} px wide, its circle ${(2 * s.vertices[0].r).toFixed(1)}`);
       }
-    });
-  });
+      await page.focus('#drawing');
+      for (let i = 0; i < 8; i++) await page.keyboard.press('-');
+      assert.deepEqual(await ids(page), [], 'no ids zoomed far out');
+    }));
 
   test('an overlong weight is cut short in its label, with the whole of it on hover', () => {
     const w = '1'.repeat(100000);

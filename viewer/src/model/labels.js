@@ -52,6 +52,16 @@ export function labelFont(k) {
   return j > 0 ? FONT / 2 ** (j / 2) : FONT;
 }
 
+// The vertex ids' font size (layout units) at zoom k, or null when they
+// would not be readable there: FONT while that is ID_MIN_PX on screen, then
+// larger (up to what a circle holds), so that ids stay readable further out
+// than the weights.
+const ID_MIN_PX = 8, ID_MAX_FONT = 1.45 * R;
+export function idFont(k) {
+  const font = Math.max(FONT, ID_MIN_PX / k);
+  return font <= ID_MAX_FONT ? font : null;
+}
+
 // items: [{ shape, width }] (width at FONT); vertices: [{ x, y }]; font: the
 // labels' size. Returns a centre { x, y } per item, or null for a label left out.
 export function placeLabels(items, vertices, font = FONT) {

@@ -8,14 +8,16 @@
 import { svg } from './dom.js';
 import { set, showIds } from './draw.js';
 import { f1 } from '../model/curves.js';
-import { placeLabels, labelFont } from '../model/labels.js';
+import { placeLabels, labelFont, idFont } from '../model/labels.js';
 import { LABEL_GAP } from '../model/drawn.js';
 
 const READABLE = 8;   // screen px below which no label is drawn
 
 // layer: #labels; copies: the highlight's layer, whose copies of labels take
-// the same font size; note: #labels-note.
-export function makeLabels(layer, copies, note) {
+// the same font size; note: #labels-note; idLayers: the layers that hold the
+// vertex ids (#vertices and the highlight's copies of vertices), which take
+// their font size (idFont) and hide them (class ids-hidden) as the zoom asks.
+export function makeLabels(layer, copies, note, idLayers) {
   const made = new Map();   // record number -> its <text>
   let placed = null;        // { parts, moves, font, spots } of the last placing
 
@@ -26,7 +28,12 @@ export function makeLabels(layer, copies, note) {
   function update(parts, at, t, [W, H], moving = null) {
     const font = labelFont(t.k), readable = font * t.k >= READABLE;
     if (!readable) placed = null;
-    else showIds(parts);   // vertex ids are written only once they can be read, too
+    const ids = idFont(t.k);
+    if (ids) showIds(parts);   // vertex ids are written only once they can be read, too
+    for (const el of idLayers) {
+      el.classList.toggle('ids-hidden', !ids);
+      if (ids) set(el, 'font-size', String(f1(ids)));
+    }
     const fresh = placed && placed.parts === parts && placed.font === font && (moving !== null || placed.moves === parts.moves);
     if (readable && !fresh) placed = { parts, moves: parts.moves, font, spots: placeLabels(parts.items, at, font) };
     const touches = (d) => d.end === moving || (d.kind === 'pair' && d.b === moving);

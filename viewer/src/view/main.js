@@ -53,7 +53,7 @@ const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout onl
 
 const drawing = $('drawing'), viewport = $('viewport');
 const layers = { edges: $('edges'), labels: $('labels'), vertices: $('vertices') };
-const labels = makeLabels(layers.labels, $('highlight'), $('labels-note'));
+const labels = makeLabels(layers.labels, $('highlight'), $('labels-note'), [layers.vertices, $('highlight-ends')]);
 
 let shown = null;
 
