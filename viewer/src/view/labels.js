@@ -5,6 +5,8 @@
 // be too small to read. A note (#labels-note) says when labels are left out.
 // Placing costs O(records) and is done again only when the vertices move or
 // the zoom reaches another label size; panning only makes and removes elements.
+// The vertex ids follow the zoom here too: written once readable, sized so
+// that they stay readable further out than the weights (model/labels.js idFont).
 import { svg } from './dom.js';
 import { set, showIds } from './draw.js';
 import { f1 } from '../model/curves.js';
@@ -32,7 +34,7 @@ export function makeLabels(layer, copies, note, idLayers) {
     if (ids) showIds(parts);   // vertex ids are written only once they can be read, too
     for (const el of idLayers) {
       el.classList.toggle('ids-hidden', !ids);
-      if (ids) set(el, 'font-size', String(f1(ids)));
+      if (ids) set(el, 'font-size', String(Math.ceil(ids * 10) / 10));   // (rounded up: never under 8 px)
     }
     const fresh = placed && placed.parts === parts && placed.font === font && (moving !== null || placed.moves === parts.moves);
     if (readable && !fresh) placed = { parts, moves: parts.moves, font, spots: placeLabels(parts.items, at, font) };
