@@ -55,9 +55,10 @@ export function extent(parts, at) {
     x0 = Math.min(x0, p.x - r); y0 = Math.min(y0, p.y - r); x1 = Math.max(x1, p.x + r); y1 = Math.max(y1, p.y + r);
   };
   for (const p of at) take(p, R);
-  for (const { shape, width } of parts.items) {
+  for (const item of parts.items) {
+    const { shape } = item;
     for (const p of [shape.s, shape.e, shape.c || shape.c1, shape.c2 || shape.e]) take(p, 16);
-    if (shape.tip) take({ x: shape.tip.x + shape.u.x * (width + 8), y: shape.tip.y + shape.u.y * (width + 8) }, 10);
+    if (shape.tip) take({ x: shape.tip.x + shape.u.x * (item.width + 8), y: shape.tip.y + shape.u.y * (item.width + 8) }, 10);
   }
   return x0 > x1 ? null : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }

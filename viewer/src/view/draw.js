@@ -27,22 +27,20 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
   const newPaths = document.createDocumentFragment();
   const models = {};   // a made path per kind, copied for each new record (cheaper than making each)
   for (const d of drawn) {
-    let [path, item] = kept.get(d.r.i) || [];
+    let [path, item] = (previous && kept.get(d.r.i)) || [];
     if (path) {
       kept.delete(d.r.i);
     } else {
-      touch(d);
+      if (previous) touch(d);
       if (aside.has(d.r.i)) {
         [path, item] = aside.get(d.r.i);
         aside.delete(d.r.i);
       } else {
-        const state = d.r.state || 'linked';
+        item = new Item(d, view);
         path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
         path.setAttribute('data-edge', d.r.key);
-        path.setAttribute('data-record', String(d.r.i));
-        path.setAttribute('data-state', state);
-        const [weight, missing] = labelParts(d, view);
-        item = { record: String(d.r.i), state, weight, missing, width: textWidth(labelText(d, view)), shape: null };
+        path.setAttribute('data-record', item.record);
+        path.setAttribute('data-state', item.state);
       }
       newPaths.appendChild(path);
     }
@@ -79,6 +77,23 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
   const parts = { view, drawn, undrawable, paths, items, vertices, listed, aside, at: previous?.at, ids: previous?.ids, moves: 0 };
   moveView(parts, at, previous && !movedSince(parts, at) ? touched : null);
   return parts;
+}
+
+// What the labels (view/labels.js) and the view's extent need of a drawn
+// record: its number, state and shape (moveView's), and its label's texts
+// and width, worked out when first asked for (a big graph at Fit shows no
+// label, so they are never asked for there).
+class Item {
+  constructor(d, view) {
+    this.drawn = d; this.view = view;
+    this.record = String(d.r.i);
+    this.state = d.r.state || 'linked';
+    this.shape = null;
+  }
+  get parts() { return this.texts || (this.texts = labelParts(this.drawn, this.view)); }
+  get weight() { return this.parts[0]; }
+  get missing() { return this.parts[1]; }
+  get width() { return this.measured ?? (this.measured = textWidth(labelText(this.drawn, this.view))); }
 }
 
 // Moves the vertices and records to the positions at[v] and gives each item
