@@ -23,6 +23,7 @@ export function svgText(drawing, titleOf) {
   const view = copy.querySelector('#viewport');
   view.removeAttribute('transform');
   view.classList.remove('far');
+  copy.querySelector('#vertices')?.classList.remove('ids-hidden');   // (the file is not zoomed: show all it holds)
   copy.querySelector('#dim')?.remove();
   copy.querySelector('#highlight')?.remove();
   copy.querySelector('#highlight-ends')?.remove();
