@@ -22,7 +22,7 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
   const aside = previous ? previous.aside : new Map();
   const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.items[k]]]) : []);
   const paths = [], items = [];
-  const touched = new Set();   // the vertices of records made, brought back or taken away
+  const touched = new Set();   // the vertices of records made, brought back or taken away (a first view shapes all)
   const touch = (d) => { touched.add(d.end); if (d.kind === 'pair') touched.add(d.b); };
   const newPaths = document.createDocumentFragment();
   const models = {};   // a made path per kind, copied for each new record (cheaper than making each)
