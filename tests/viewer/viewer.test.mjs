@@ -483,6 +483,21 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       assert.ok(Math.abs(out / fitted - 0.25) < 0.01, `zoomed out to ${out / fitted} of Fit`);
     }));
 
+  test('Fit frames a graph with stubs by what is drawn: their labels inside the drawing, and no room wasted', () =>
+    withPage('?d&w&graph=3,4,2,0,7,2,2,1,1,2,0,1,5', async (page) => {
+      await settled(page);
+      const { box, view } = await page.evaluate(() => {
+        const rects = ['edges', 'labels', 'vertices'].map((id) => document.getElementById(id).getBoundingClientRect());
+        const f = document.getElementById('drawing').getBoundingClientRect();
+        return { view: { w: f.width, h: f.height },
+                 box: { x0: Math.min(...rects.map((r) => r.left)) - f.left, x1: Math.max(...rects.map((r) => r.right)) - f.left,
+                        y0: Math.min(...rects.map((r) => r.top)) - f.top, y1: Math.max(...rects.map((r) => r.bottom)) - f.top } };
+      });
+      assert.ok(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= view.w && box.y1 <= view.h, `drawn ${JSON.stringify(box)} in ${JSON.stringify(view)}`);
+      const spans = [(box.x1 - box.x0) / view.w, (box.y1 - box.y0) / view.h];
+      assert.ok(Math.max(...spans) > 0.8, `what is drawn spans ${spans.map((x) => x.toFixed(2))} of the drawing`);
+    }));
+
   // 12 vertices, 17 records, as a student's session might type them.
   const TWELVE = '?d&w&graph=12,' + ['0,1', '1,2', '2,3', '3,0', '0,4', '4,5', '5,6', '6,4', '2,7', '7,8', '8,9', '9,7',
     '3,10', '10,11', '11,3', '1,1', '6,6'].map((p, i) => `${p},${i + 1}`).reverse().join(',');

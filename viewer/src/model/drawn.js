@@ -5,6 +5,7 @@
 // self-loop, or, when its other end is out of range, a stub leaving its
 // vertex. Records with both ends out of range are undrawable. Pure: no DOM.
 import { R } from './curves.js';
+import { stubLabelBox } from './labels.js';
 import { cut } from './link.js';
 
 export const LABEL_MAX = 14;   // longer weights are cut on the label, with the full text in the tooltip
@@ -58,7 +59,10 @@ export function extent(parts, at) {
   for (const item of parts.items) {
     const { shape } = item;
     for (const p of [shape.s, shape.e, shape.c || shape.c1, shape.c2 || shape.e]) take(p, 16);
-    if (shape.tip) take({ x: shape.tip.x + shape.u.x * (item.width + 8), y: shape.tip.y + shape.u.y * (item.width + 8) }, 10);
+    if (shape.tip) {   // and a stub's label, beyond its far end
+      const b = stubLabelBox(shape, item.width);
+      take({ x: b.x0, y: b.y0 }, 0); take({ x: b.x1, y: b.y1 }, 0);
+    }
   }
   return x0 > x1 ? null : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }

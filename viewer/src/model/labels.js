@@ -10,7 +10,7 @@ import { pointAt, R } from './curves.js';
 
 export const FONT = 13;        // label font size (layout units) up to a zoom that shows it MAX_PX high
 const MAX_PX = 14;
-const HEIGHT = 16, PAD = 2, CELL = 48;
+const HEIGHT = 16, PAD = 2, CELL = 48;   // a label's box at FONT: its width, HEIGHT high, PAD around
 const SPOTS = [0.5, 0.38, 0.62, 0.28, 0.72, 0.2, 0.8, 0.45, 0.55, 0.33, 0.67, 0.24, 0.76, 0.42, 0.58];
 const BESIDE_SPOTS = 5;   // beside the curve, only the first few spots are tried
 
@@ -62,16 +62,24 @@ export function idFont(k) {
   return font <= ID_MAX_FONT ? font : null;
 }
 
+// The centre of a stub's label of width w (at font) just past its far end.
+export function stubLabelAt({ tip, u }, w, font = FONT) {
+  const s = font / FONT, d = Math.abs(u.x) * w / 2 + Math.abs(u.y) * HEIGHT * s / 2 + PAD * s + 2 * s;
+  return { x: tip.x + d * u.x, y: tip.y + d * u.y };
+}
+
+// The box of a stub's label of width w at FONT, where placeLabels first tries it.
+export function stubLabelBox(shape, w) {
+  const c = stubLabelAt(shape, w);
+  return { x0: c.x - w / 2 - PAD, x1: c.x + w / 2 + PAD, y0: c.y - HEIGHT / 2 - PAD, y1: c.y + HEIGHT / 2 + PAD };
+}
+
 // items: [{ shape, width }] (width at FONT); vertices: [{ x, y }]; font: the
 // labels' size. Returns a centre { x, y } per item, or null for a label left out.
 export function placeLabels(items, vertices, font = FONT) {
   const s = font / FONT, height = HEIGHT * s, pad = PAD * s;
   const box = (p, w) => ({ x0: p.x - w / 2 - pad, x1: p.x + w / 2 + pad, y0: p.y - height / 2 - pad, y1: p.y + height / 2 + pad });
-  // The centre of a label of the given width just past a stub's far end.
-  const beyond = ({ tip, u }, w) => {
-    const d = Math.abs(u.x) * w / 2 + Math.abs(u.y) * height / 2 + pad + 2 * s;
-    return { x: tip.x + d * u.x, y: tip.y + d * u.y };
-  };
+  const beyond = (shape, w) => stubLabelAt(shape, w, font);
   const grid = new Grid();
   for (const v of vertices) if (v) grid.add({ x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R });
   const free = (b) => !grid.meets(b, 0.01 * s);
