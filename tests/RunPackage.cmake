@@ -46,7 +46,7 @@ run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 expect_man_page("${prefix}" "${prefix}")
 
 # skip_without(<tool> <Debian package> <what it is needed for>): a macro,
-# so that its return() ends the script.
+# so that its return() ends the script; the tool's path is left in found_<tool>.
 macro(skip_without tool package why)
     find_program(found_${tool} ${tool} NO_CACHE)
     if(NOT found_${tool})
@@ -56,7 +56,6 @@ macro(skip_without tool package why)
 endmacro()
 skip_without(dpkg-deb dpkg "which makes the package")
 skip_without(dpkg-shlibdeps dpkg-dev "which computes the package's Depends")
-find_program(DPKG_DEB dpkg-deb NO_CACHE)
 
 if(NOT BUILD_PREFIX STREQUAL "/usr")
     execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config "${BUILD_DIR}/CPackConfig.cmake"
@@ -81,7 +80,7 @@ if(NOT count EQUAL 1)
     message(FATAL_ERROR "expected one .deb in ${WORK_DIR}, found: ${debs}")
 endif()
 
-run(${DPKG_DEB} --contents ${debs})
+run(${found_dpkg-deb} --contents ${debs})
 foreach(path ./usr/bin/edge-weighted-graph
              ./usr/share/edge-weighted-graph/index.html
              ./usr/share/man/man1/edge-weighted-graph.1.gz
@@ -95,13 +94,13 @@ foreach(path ./usr/bin/edge-weighted-graph
 endforeach()
 
 # Depends is computed by dpkg-shlibdeps, which writes versioned dependencies.
-run(${DPKG_DEB} --field ${debs} Package Depends)
+run(${found_dpkg-deb} --field ${debs} Package Depends)
 message("${out}")
 if(NOT out MATCHES "Depends: .*libc6 \\(>= [0-9.]+\\)")
     message(FATAL_ERROR "Depends is not computed from the program's libraries")
 endif()
 
-run(${DPKG_DEB} -x ${debs} "${WORK_DIR}/root")
+run(${found_dpkg-deb} -x ${debs} "${WORK_DIR}/root")
 set(program "${WORK_DIR}/root/usr/bin/edge-weighted-graph")
 expect_man_page("${WORK_DIR}/root/usr" "/usr")
 run(${program} --help)
@@ -112,11 +111,10 @@ endif()
 run(${CMAKE_COMMAND} -DPROGRAM=${program} -DCASE=${CASE} -DVIEWER_URL=${VIEWER_URL} -P ${RUN_TRANSCRIPT})
 
 skip_without(lintian lintian "which checks the package (every other check passed)")
-find_program(LINTIAN lintian NO_CACHE)
 # Any error or warning fails, and so does any of lintian's hardening tags,
 # which it reports as information only; the package's own overrides apply.
 # Lintian's note that it runs as root (as in CI) is not a finding.
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info ${debs}
+execute_process(COMMAND ${found_lintian} --fail-on error,warning --display-info ${debs}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 string(REPLACE "running with root privileges is not recommended!\n" "" out "${out}")
 message("lintian:\n${out}")

@@ -123,10 +123,9 @@ Edge** readVertexCount(int& N, const dialogue::Limits& limits) {
         const bool overflowed = in().fail() && N == INT_MAX;
         if (N < 0) {
             textout::writeLine("The number of nodes must be 0 or more.");
-        } else if (!overflowed && N <= limits.maxVertices) {
-            if (Edge** heads = EdgeWeightedGraph::allocateHeads(N)) return heads;
-            textout::writeLine("Not enough memory for that many nodes.");
         } else {
+            if (!overflowed && N <= limits.maxVertices)
+                if (Edge** heads = EdgeWeightedGraph::allocateHeads(N)) return heads;
             textout::writeLine("Not enough memory for that many nodes.");
         }
         discardLine();

@@ -10,11 +10,7 @@
 #endif
 
 EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected)
-    : adj(new Edge*[N]()),
-      allEdges(nullptr),
-      p_edgeCount(0),
-      p_vertexCount(N),
-      isDirected(_isDirected) {}
+    : EdgeWeightedGraph(N, _isDirected, new Edge*[N]()) {}
 
 EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected, Edge** heads)
     : adj(heads),
