@@ -5,9 +5,9 @@
 // followed by its chain's records in chain order, so each nextAdj pointer
 // is a short arrow to the next box in its row. Records on no chain (held
 // only by allEdges) fill the rows below, wrapped at the picture's width (or
-// a little wider). However many records were typed, the picture is as tall
-// as the graph has vertices and as wide as its longest chain, plus the rows
-// of records on no chain.
+// a little wider). However many records were typed, the picture (in one
+// column) is as tall as the graph has vertices and as wide as its longest
+// chain, plus the rows of records on no chain.
 //
 // Chains only grow at their tails and a record's fate is settled when it is
 // typed, so the layout of the last step holds every earlier one: made once

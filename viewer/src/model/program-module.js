@@ -6,14 +6,7 @@
 // fetched, so the page works opened from disk. Compiling needs
 // 'wasm-unsafe-eval' in the page's Content-Security-Policy.
 import programBase64 from 'embedded:edge-weighted-graph.wasm';
-
-/** The bytes that base64 text stands for. */
-export function bytesFromBase64(text) {
-  const chars = atob(text);
-  const bytes = new Uint8Array(chars.length);
-  for (let i = 0; i < chars.length; i++) bytes[i] = chars.charCodeAt(i);
-  return bytes;
-}
+import { bytesFromBase64 } from './base64.js';
 
 let compiled = null;
 

@@ -5,13 +5,22 @@
 // go through the lines sent before; Ctrl-D sends what is in the field,
 // without a newline, and then the end of input.
 //   wireInput(field, { send(line), finish(text) })
-// send gets a line without its newline. Returns { clear() }.
+// send gets a line without its newline. Returns { end() }, what Ctrl-D
+// does (for a button).
 
 export function wireInput(field, { send, finish }) {
   const history = [];
   let back = 0;        // how far back in history the field is (0: the line being typed)
   let draft = '';      // the line being typed, kept while going through history
 
+  // Ctrl-D: what is in the field, then the end of input.
+  const end = () => {
+    const text = field.value;
+    put('');
+    back = 0;
+    draft = '';
+    finish(text);
+  };
   const sent = (line) => {
     if (line !== '' && history[history.length - 1] !== line) history.push(line);
     back = 0;
@@ -33,10 +42,7 @@ export function wireInput(field, { send, finish }) {
       sent(line);
     } else if (ctrlOnly && event.key.toLowerCase() === 'd') {
       event.preventDefault();
-      const text = field.value;
-      put('');
-      back = 0;
-      finish(text);
+      end();
     } else if ((event.key === 'ArrowUp' || event.key === 'ArrowDown') && !event.altKey && !event.ctrlKey && !event.metaKey) {
       const to = back + (event.key === 'ArrowUp' ? 1 : -1);
       if (to < 0 || to > history.length) return;
@@ -61,5 +67,5 @@ export function wireInput(field, { send, finish }) {
   field.addEventListener('paste', (event) => insert(event, event.clipboardData));
   field.addEventListener('drop', (event) => insert(event, event.dataTransfer));
 
-  return { clear: () => { put(''); back = 0; draft = ''; } };
+  return { end };
 }

@@ -24,7 +24,7 @@ import { ConsoleBuffer } from '../model/console-buffer.js';
 import { makeOutputView } from './console-output.js';
 import { wireInput } from './console-input.js';
 import { download } from './export.js';
-import { $ } from './dom.js';
+import { $, ownAddress } from './dom.js';
 
 const FOLLOW_MS = 250;   // while a paste is fed, the picture follows at most this often,
 const FOLLOW_SHARE = 4;  // and leaves the feeding at least this many times the time it took
@@ -40,7 +40,6 @@ export function wireConsole(page) {
   $('console-region').hidden = false;
   const panel = $('console'), field = $('console-input'), status = $('console-status'), errors = $('console-errors');
   const decoder = new TextDecoder();
-  const ownAddress = () => location.href.split(/[?#]/)[0];
   const view = makeOutputView($('console-output'), (query) => `${ownAddress()}?${query}`, page.open);
   let buffer = new ConsoleBuffer();
   let session = null;
@@ -118,11 +117,8 @@ export function wireConsole(page) {
     if (end) session.finish(text); else session.send(`${text}\n`);
     setState(session.state, session);
   };
-  wireInput(field, { send: (line) => send(line, false), finish: (text) => send(text, true) });
-  $('console-end').addEventListener('click', () => {
-    send(field.value, true);
-    field.value = '';
-  });
+  const input = wireInput(field, { send: (line) => send(line, false), finish: (text) => send(text, true) });
+  $('console-end').addEventListener('click', input.end);
   $('console-restart').addEventListener('click', () => { start(); field.focus(); });
   // As in a terminal, a click in the output (not a link, nor the end of a selection) is for typing.
   $('console-output').addEventListener('click', (event) => {

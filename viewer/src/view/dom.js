@@ -1,5 +1,5 @@
-// Making elements. Text from a link only ever goes in through textContent or
-// setAttribute, never as markup.
+// Making elements (text from a link only ever goes in through textContent or
+// setAttribute, never as markup), and the page's own address.
 export const SVG_NS = 'http://www.w3.org/2000/svg';
 
 export function svg(name, attrs = {}, text) {
@@ -17,3 +17,6 @@ export function html(name, attrs = {}, text) {
 }
 
 export const $ = (id) => document.getElementById(id);
+
+// This page's own address, without its query or fragment.
+export const ownAddress = () => location.href.split(/[?#]/)[0];

@@ -6,7 +6,7 @@
 // changes once made: its state is settled when it is added).
 import { svg } from './dom.js';
 import { shapes, shapesAround, pathData, f1, R } from '../model/curves.js';
-import { classify, labelParts, labelText, vertexName, LABEL_GAP } from '../model/drawn.js';
+import { classify, labelParts, vertexName, LABEL_GAP } from '../model/drawn.js';
 import { textWidth } from './text-width.js';
 
 // Builds the elements of a view into the layers { edges, labels, vertices }
@@ -93,7 +93,7 @@ class Item {
   get parts() { return this.texts || (this.texts = labelParts(this.drawn, this.view)); }
   get weight() { return this.parts[0]; }
   get missing() { return this.parts[1]; }
-  get width() { return this.measured ?? (this.measured = textWidth(labelText(this.drawn, this.view))); }
+  get width() { return this.measured ?? (this.measured = textWidth(this.parts.join(LABEL_GAP))); }
 }
 
 // Moves the vertices and records to the positions at[v] and gives each item

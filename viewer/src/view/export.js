@@ -4,6 +4,7 @@
 import drawingCss from './drawing.css';
 import { svg } from './dom.js';
 import { f1 } from '../model/curves.js';
+import { bytesFromBase64 } from '../model/base64.js';
 
 const MARGIN = 20;
 const PNG_MAX_SIDE = 4096;
@@ -92,10 +93,7 @@ export async function downloadPng(drawing) {
   canvas.width = Math.max(1, Math.round(w * scale));
   canvas.height = Math.max(1, Math.round(h * scale));
   canvas.getContext('2d').drawImage(img, 0, 0, canvas.width, canvas.height);
-  const data = atob(canvas.toDataURL('image/png').split(',')[1]);
-  const bytes = new Uint8Array(data.length);
-  for (let i = 0; i < data.length; i++) bytes[i] = data.charCodeAt(i);
-  download(new Blob([bytes], { type: 'image/png' }), 'graph.png');
+  download(new Blob([bytesFromBase64(canvas.toDataURL('image/png').split(',')[1])], { type: 'image/png' }), 'graph.png');
 }
 
 // Puts text on the clipboard: the asynchronous clipboard where the page may

@@ -4,9 +4,10 @@
 import { select } from 'd3-selection';
 import { zoom, zoomIdentity } from 'd3-zoom';
 import { drag } from 'd3-drag';
+import { FONT } from '../model/labels.js';
 
 const MAX_FIT_SCALE = 3;   // Fit blows a small graph up at most so far that its ids are 39 px high
-const READABLE = 6;        // labels are hidden below this many screen px high
+const FAR_PX = 6;          // zoomed out so far that FONT is smaller than this, the records lose their arrowheads (.far)
 const MARGIN = 24;
 const ZOOM_OUT = 4, ZOOM_IN = 16;   // zooming stops at a quarter of Fit's scale, and at 16 times the larger of it and 1
 
@@ -26,7 +27,7 @@ export function makeZoom(svgEl, viewport, hooks) {
     drawn = t;
     svgEl.style.transform = '';
     viewport.setAttribute('transform', t.toString());
-    viewport.classList.toggle('far', 13 * t.k < READABLE);
+    viewport.classList.toggle('far', FONT * t.k < FAR_PX);
     hooks.zoomed();
   };
   const behaviour = zoom()

@@ -44,7 +44,7 @@ import { makeVertexFocus, makeEntryFocus } from './roving.js';
 import { makeEntryNote } from './entry-note.js';
 import { wireTaps } from './touch.js';
 import { keepPinnedHeight } from './pinned.js';
-import { $ } from './dom.js';
+import { $, ownAddress } from './dom.js';
 import './program-check.js';
 import { wireConsole } from './console.js';
 
@@ -200,7 +200,7 @@ function show(query, address, pending = false) {
   quiet();
   delete drawing.dataset.settled;
   const layout = startLayout(graph.count, graph.records);
-  shown = { graph, query, address, layout, settler: { stop() {}, wake() {} },
+  shown = { graph, query, address, layout, settler: { stop() {} },
             step: 0, store: null, parts: null, index: null,
             stepsSet: false, dragged: false, dragging: null, following: false };
   render();
@@ -339,10 +339,6 @@ function status(text, fade = false) {
     note.classList.add('fading');
     noteTimer = setTimeout(() => { note.textContent = ''; note.classList.remove('fading'); }, FADE_MS);
   }, NOTE_MS);
-}
-
-function ownAddress() {
-  return location.href.split(/[?#]/)[0];
 }
 
 $('fit').addEventListener('click', fit);

@@ -6,15 +6,14 @@ import { separate, parkLone } from '../model/layout.js';
 const FRAME_MS = 25;           // time given to the simulation per frame while settling
 
 // Runs the simulation until it comes to rest, calling onTick to show the
-// positions and onRest once at the end. Returns { wake, stop }. Dragging
-// reheats it through sim.alphaTarget. With redrawMs = 0 it steps on every
-// animation frame and shows each one; otherwise it steps in short slices
-// between frames (not waiting for them) and shows the positions on a frame
-// at most every redrawMs.
+// positions and onRest once at the end. Returns { stop }. With redrawMs = 0
+// it steps on every animation frame and shows each one; otherwise it steps
+// in short slices between frames (not waiting for them) and shows the
+// positions on a frame at most every redrawMs.
 export function settle(layout, onTick, onRest, redrawMs = 0) {
   const { sim } = layout;
   let timer = 0, frame = 0, drawn = performance.now();
-  const moving = () => sim.alpha() >= sim.alphaMin() || sim.alphaTarget() > 0;
+  const moving = () => sim.alpha() >= sim.alphaMin();
   const show = () => { frame = 0; drawn = performance.now(); parkLone(layout.nodes); onTick(); };
   const step = () => {
     timer = 0;
@@ -33,13 +32,7 @@ export function settle(layout, onTick, onRest, redrawMs = 0) {
     layout.settled = true;
     onRest();
   };
-  const running = () => timer || frame;
-  const wake = () => {
-    if (running()) return;
-    layout.settled = false;
-    frame = requestAnimationFrame(step);
-  };
   // The first steps wait for the frame after the first paint.
   if (!layout.settled) frame = requestAnimationFrame(() => { frame = requestAnimationFrame(step); });
-  return { wake, stop: () => { cancelAnimationFrame(frame); clearTimeout(timer); frame = timer = 0; } };
+  return { stop: () => { cancelAnimationFrame(frame); clearTimeout(timer); frame = timer = 0; } };
 }
