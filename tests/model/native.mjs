@@ -12,6 +12,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { recordText } from '../../viewer/src/model/records.js';
+import { random } from './sessions.mjs';
 
 export const PROGRAM = process.env.EWG_PROGRAM;
 export const SANITIZED = Boolean(process.env.EWG_PROGRAM_SANITIZED);
@@ -89,23 +90,19 @@ export function transcriptRuns(skipped = () => {}) {
 
 // ---- generated sessions -------------------------------------------------------
 
-// A small seeded generator (mulberry32), so every run types the same sessions.
-function generator(seed) {
-  return () => {
-    seed = (seed + 0x6d2b79f5) | 0;
-    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 const WEIGHTS = [0, 1, 5, -4, 999999, 1000000, 1234565, 1234575, 2147483647, -2147483648, 99999950];
 
-// n sessions: { input, directed, triples }, with refusals, self-loops,
-// reversed and repeated pairs, ends out of range, both kinds of graph, 0 and
-// 1 vertices, any int weight and weights that tie when rounded to 6 digits.
+// What a person types for a graph of count vertices with these triples
+// (oldest first), ending with a negative ID.
+export const sessionInput = (count, directed, triples) =>
+  [count, directed ? 'y' : 'n', ...triples.map((t) => t.join(' ')), '-1 -1 -1', ''].join('\n');
+
+// n sessions (seeded, so every run types the same ones): { input, directed,
+// triples }, with refusals, self-loops, reversed and repeated pairs, ends out
+// of range, both kinds of graph, 0 and 1 vertices, any int weight and
+// weights that tie when rounded to 6 digits.
 export function sessions(n, seed) {
-  const rnd = generator(seed), pick = (xs) => xs[Math.floor(rnd() * xs.length)];
+  const rnd = random(seed), pick = (xs) => xs[Math.floor(rnd() * xs.length)];
   const out = [];
   for (let s = 0; s < n; s++) {
     const count = pick([0, 1, 1, 2, 3, 4, 5, 8]);
@@ -126,8 +123,7 @@ export function sessions(n, seed) {
       else if (how < 0.35) { const v = id(); triples.push([v, v, w]); }            // self-loop
       else triples.push([id(), id(), w]);
     }
-    const input = [count, directed ? 'y' : 'n', ...triples.map((t) => t.join(' ')), '-1 -1 -1', ''].join('\n');
-    out.push({ input, directed, triples });
+    out.push({ input: sessionInput(count, directed, triples), directed, triples });
   }
   return out;
 }

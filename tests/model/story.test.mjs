@@ -1,6 +1,6 @@
 // Each step's story (model/story.js): what the record added at that step is
 // and what became of it. Checked word for word on a small session, and
-// against the program's own lines on every transcript and a thousand
+// against the program's own lines on every transcript and five hundred
 // generated sessions: each list the story says refused the record is one the
 // program printed a refusal for, each record it names as already holding
 // the pair is on that vertex's printed list, and each list it says took the

@@ -12,21 +12,13 @@ import { readFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { prerequisites, usePages, viewerUrl, SKIP } from './browser.mjs';
+import { prerequisitesOrSkip, usePages, viewerUrl } from './browser.mjs';
 import { PROGRAM } from '../model/native.mjs';
 import { bigSessionLines } from '../model/sessions.mjs';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { programInput } from '../../viewer/src/model/program-input.js';
 
-if (!PROGRAM) {
-  console.log('SKIP: EWG_PROGRAM is not set; point it at the edge-weighted-graph program to compare the console with');
-  process.exit(SKIP);
-}
-const env = await prerequisites();
-if (env.skip) {
-  console.log(`SKIP: ${env.skip}`);
-  process.exit(SKIP);
-}
+const env = await prerequisitesOrSkip('to compare the console with');
 const withPage = usePages(env, { width: 1400, height: 850 });
 const TRANSCRIPTS = join(dirname(fileURLToPath(import.meta.url)), '..', 'transcripts');
 

@@ -6,13 +6,9 @@
 //   node tests/viewer/layout.test.mjs
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { prerequisites, usePages, SKIP } from './browser.mjs';
+import { prerequisitesOrSkip, usePages } from './browser.mjs';
 
-const env = await prerequisites();
-if (env.skip) {
-  console.log(`SKIP: ${env.skip}`);
-  process.exit(SKIP);
-}
+const env = await prerequisitesOrSkip();
 
 const withPage = usePages(env, { width: 1400, height: 850 });
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };

@@ -10,15 +10,14 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { prerequisitesOrSkip, usePages, setStep } from './browser.mjs';
-import { run, blocks } from '../model/native.mjs';
+import { run, blocks, sessionInput } from '../model/native.mjs';
 
 const env = await prerequisitesOrSkip('to make sessions with');
 const withPage = usePages(env, { width: 1400, height: 850 });
 
 // The link the program prints last for a session (triples oldest first).
 function session(count, directed, triples) {
-  const input = [count, directed ? 'y' : 'n', ...triples.map((t) => t.join(' ')), '-1 -1 -1', ''].join('\n');
-  const b = blocks(run(input));
+  const b = blocks(run(sessionInput(count, directed, triples)));
   return b[b.length - 1].query;
 }
 

@@ -5,13 +5,9 @@
 // Exits 77 (skipped) when Chromium or playwright-core is missing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { prerequisites, launch, viewerUrl, SKIP } from './browser.mjs';
+import { prerequisitesOrSkip, launch, viewerUrl } from './browser.mjs';
 
-const env = await prerequisites();
-if (env.skip) {
-  console.log(`SKIP: ${env.skip}`);
-  process.exit(SKIP);
-}
+const env = await prerequisitesOrSkip();
 
 let browser;
 before(async () => { browser = await launch(env.chromium, env.executablePath); });
