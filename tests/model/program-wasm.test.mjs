@@ -191,8 +191,6 @@ describe('the wasm program through the page\'s host', { skip: noWasm }, () => {
       console.log(`wasm in node: 300 vertices, 1000 edges, ${(output.length / 1e6).toFixed(1)} MB in ${chunks.length} chunks; `
         + `per line median ${at(0.5).toFixed(2)} ms, 95th ${at(0.95).toFixed(2)} ms, max ${edgeTimes.at(-1).toFixed(2)} ms, `
         + `all ${times.reduce((a, b) => a + b, 0).toFixed(0)} ms`);
-      // Generous: the page's goal is 150 ms from Enter to the painted frame.
-      assert.ok(at(0.5) < 150, `median per line ${at(0.5)} ms`);
     });
   });
 });

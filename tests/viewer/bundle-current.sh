@@ -1,14 +1,16 @@
 #!/bin/sh
-# Checks that the committed viewer/index.html is what viewer/build.mjs makes
-# from the sources today, and that the program it embeds, the committed
-# viewer/program/edge-weighted-graph.wasm, is what the wasm preset builds
-# from src/ today. Exit codes: 0 both current, 1 either stale (rebuild with
-# "cmake --preset wasm && cmake --build --preset wasm --target viewer-program",
-# then "npm ci --prefix viewer && node viewer/build.mjs"), 77 skipped (no node or
-# npm, or the build tools could not be installed, and in CI, CI=true, a
-# failed install fails instead; or the page is current but the wasm
-# toolchain is missing, so the program was not rebuilt to compare).
-# With EWG_REQUIRE_WASM_TOOLCHAIN set (CI), a missing wasm toolchain fails.
+# Checks that a committed build output is what its sources make today:
+#   bundle-current.sh page      viewer/index.html is what viewer/build.mjs
+#                               makes from viewer/src (and the committed program)
+#   bundle-current.sh program   viewer/program/edge-weighted-graph.wasm is what
+#                               the wasm preset builds from src/
+# Exit codes: 0 current, 1 stale (rebuild with "cmake --preset wasm &&
+# cmake --build --preset wasm --target viewer-program", then
+# "npm ci --prefix viewer && node viewer/build.mjs"), 77 skipped, saying why
+# (page: no node, or the build tools could not be installed, and in CI,
+# CI=true, a failed install fails instead; program: the wasm toolchain is
+# missing). With EWG_REQUIRE_WASM_TOOLCHAIN set (CI), a missing wasm
+# toolchain fails.
 viewer=$(cd "$(dirname "$0")/../../viewer" && pwd)
 source_dir=$(dirname "$viewer")
 
@@ -33,7 +35,7 @@ check_wasm() {
             echo "the wasm program cannot be rebuilt to compare: $missing" >&2
             return 1
         fi
-        echo "SKIP (the embedded program): not rebuilt to compare, as $missing" >&2
+        echo "SKIP: the program is not rebuilt to compare, as $missing"
         return 77
     fi
     wasm_build=$(mktemp -d "${TMPDIR:-/tmp}/viewer-wasm.XXXXXX") || return 1
@@ -56,35 +58,30 @@ check_wasm() {
     return 1
 }
 
-for tool in node npm; do
-    if ! command -v $tool >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed" >&2
-        exit 77
+check_page() {
+    if ! command -v node >/dev/null 2>&1; then
+        echo "SKIP: node is not installed"
+        return 77
     fi
-done
-if [ ! -d "$viewer/node_modules/esbuild" ] || [ ! -d "$viewer/node_modules/d3-force" ]; then
-    if ! npm ci --prefix "$viewer" --no-audit --no-fund >&2; then
-        if [ "$CI" = true ]; then
-            echo "FAIL: 'npm ci --prefix $viewer' failed (CI=true, so this is not skipped)" >&2
-            exit 1
-        fi
-        echo "SKIP: 'npm ci --prefix $viewer' failed, so esbuild and d3 are missing" >&2
-        exit 77
+    if [ ! -d "$viewer/node_modules/esbuild" ] || [ ! -d "$viewer/node_modules/d3-force" ]; then
+        sh "$source_dir/tests/viewer/install-modules.sh" || return $?
     fi
-fi
-out=$(mktemp "${TMPDIR:-/tmp}/viewer-index.XXXXXX.html") || exit 1
-trap 'rm -f "$out"' EXIT
-node "$viewer/build.mjs" "$out" || exit 1
-page=0
-if cmp -s "$out" "$viewer/index.html"; then
-    echo "viewer/index.html is current"
-else
+    out=$(mktemp "${TMPDIR:-/tmp}/viewer-index.XXXXXX.html") || return 1
+    node "$viewer/build.mjs" "$out" || { rm -f "$out"; return 1; }
+    if cmp -s "$out" "$viewer/index.html"; then
+        echo "viewer/index.html is current"
+        rm -f "$out"
+        return 0
+    fi
     echo "viewer/index.html differs from what viewer/build.mjs makes from the sources:" >&2
     diff "$viewer/index.html" "$out" | cut -c1-200 | head -20 >&2
     echo "rebuild it: npm ci --prefix viewer && node viewer/build.mjs" >&2
-    page=1
-fi
-check_wasm
-wasm=$?
-[ "$page" -eq 0 ] && [ "$wasm" -ne 1 ] || exit 1
-exit $wasm
+    rm -f "$out"
+    return 1
+}
+
+case $1 in
+    page) check_page ;;
+    program) check_wasm ;;
+    *) echo "usage: bundle-current.sh page|program" >&2; exit 2 ;;
+esac

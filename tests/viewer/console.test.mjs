@@ -1,8 +1,7 @@
 // Browser tests of the console panel: the program the page carries, typed
 // into as a terminal, its output saved and compared with the native
 // program's, the picture following it, links in its output, carrying on
-// from a link, the end of input, and its speed (printed, with a generous
-// bound). Every page is checked for errors, requests and policy reports. Run:
+// from a link, the end of input, and a big session. Every page is checked for errors, requests and policy reports. Run:
 //   EWG_PROGRAM=build/edge-weighted-graph node tests/viewer/console.test.mjs
 // Exits 77 (skipped) when EWG_PROGRAM is unset or Chromium or
 // playwright-core is missing.
@@ -23,16 +22,11 @@ const withPage = usePages(env, { width: 1400, height: 850 });
 const TRANSCRIPTS = join(dirname(fileURLToPath(import.meta.url)), '..', 'transcripts');
 
 // Every page of this file gets a context of its own (it downloads), and
-// records the policy reports it raises and when the program first waited.
+// records the policy reports it raises.
 const OPTIONS = {
   init: () => {
     window.__violations = [];
     document.addEventListener('securitypolicyviolation', (e) => window.__violations.push(e.violatedDirective));
-    new MutationObserver((_, observer) => {
-      if (document.getElementById('console')?.dataset.state !== 'waiting') return;
-      window.__firstPrompt = performance.now();
-      observer.disconnect();
-    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
   },
 };
 const withConsole = (query, fn) => withPage(query, async (page) => {
@@ -254,67 +248,16 @@ describe('carrying on from a link', () => {
   });
 });
 
-describe('speed', () => {
-  // Enter in the input line to the painted frame in which the new record is drawn, in ms.
-  const enterToPaint = (page, line) => page.evaluate((line) => new Promise((resolve) => {
-    const field = document.getElementById('console-input');
-    const n = document.querySelectorAll('#edges [data-record]').length + 1;
-    field.value = line;
-    let t0 = 0;
-    const seen = new MutationObserver(() => {
-      if (!document.querySelector(`#edges [data-record="${n}"]`)) return;
-      seen.disconnect();
-      requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - t0)));
-    });
-    seen.observe(document.getElementById('edges'), { childList: true });
-    t0 = performance.now();
-    field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
-  }), line);
-  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-  test('first prompt, and Enter to the painted frame for a 30-vertex, 50-edge session', () =>
-    withConsole('', async (page) => {
-      const first = await page.evaluate(() => window.__firstPrompt);
-      console.log(`first prompt ${first.toFixed(0)} ms after navigation`);
-      assert.ok(first < 3000, `first prompt after ${first} ms (goal 1000)`);
-      const session = bigSessionLines(30, 50);
-      await paste(page, session.slice(0, -6).join(''));
-      await settled(page);
-      const times = [];
-      for (const line of session.slice(-6, -1)) {
-        times.push(await enterToPaint(page, line.trim()));
-        await settled(page);
-      }
-      console.log(`30 vertices, 50 edges: Enter to painted frame, median ${median(times).toFixed(1)} ms, `
-        + `max ${Math.max(...times).toFixed(1)} ms`);
-      assert.ok(median(times) < 150, `median ${median(times)} ms (goal 50)`);
-      assert.equal((await drawn(page)).keys.length, 50);
-    }));
-
-  test('a 300-vertex, 1000-edge session stays responsive, and an edge added to it is drawn soon', () =>
+// How quickly it all goes is bench/viewer's to measure; these check what a
+// big session leaves on the page.
+describe('a big session', () => {
+  test('a 300-vertex, 1000-edge session pasted, then edges typed: each is drawn, and the pane holds only the lines in view', () =>
     withConsole('', async (page) => {
       const session = bigSessionLines(300, 1003);
-      const started = Date.now();
-      // The longest time between two animation frames while the paste is fed.
-      await page.evaluate(() => {
-        window.__longest = 0;
-        let last = performance.now();
-        const frame = (t) => { window.__longest = Math.max(window.__longest, t - last); last = t; window.__frames = requestAnimationFrame(frame); };
-        window.__frames = requestAnimationFrame(frame);
-      });
       await paste(page, session.slice(0, -4).join(''));
       await settled(page);
-      const longest = await page.evaluate(() => { cancelAnimationFrame(window.__frames); return window.__longest; });
-      console.log(`300 vertices, 1000 edges pasted: fed in ${Date.now() - started} ms, longest frame ${longest.toFixed(0)} ms`);
-      assert.ok(longest < 1500, `a frame took ${longest} ms while the paste was fed`);
-      const times = [];
-      for (const line of session.slice(-4, -1)) {
-        times.push(await enterToPaint(page, line.trim()));
-        await settled(page);
-      }
-      console.log(`300 vertices, 1000+ edges: Enter to painted frame, median ${median(times).toFixed(1)} ms, `
-        + `max ${Math.max(...times).toFixed(1)} ms`);
-      assert.ok(median(times) < 450, `median ${median(times)} ms (goal 150)`);
+      for (const line of session.slice(-4, -1)) await typeLine(page, line.trim());
+      await page.waitForFunction(() => document.querySelectorAll('#edges [data-record]').length === 1003);
       // The output pane holds only the lines in view, of some 30 MB.
       const shown = await page.evaluate(() => document.querySelectorAll('#console-output .console-line').length);
       assert.ok(shown > 0 && shown < 100, `${shown} lines in the pane`);

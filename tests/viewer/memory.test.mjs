@@ -135,37 +135,15 @@ describe('the memory view fits its panel', () => {
   test('100 vertices, 300 records are drawn and framed; one more vertex or record gets a sentence instead', async () => {
     const query = session(100, false, triples(300, 100, 7));
     await withPage('', async (page) => {
-      const pasted = await page.evaluate(async (query) => {
-        const t0 = performance.now(), box = document.getElementById('link');
-        box.value = query;
-        box.dispatchEvent(new Event('input', { bubbles: true }));
-        await new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
-        return performance.now() - t0;
-      }, query);
-      console.log(`memory view 100/300: the pasted link painted in ${pasted.toFixed(0)} ms, drawing and listings included`);
-      assert.ok(pasted < 1500, `${pasted} ms`);
+      await page.fill('#link', query);
+      // Its boxes are drawn on the frame after the drawing (how soon: bench/viewer).
+      await page.waitForFunction(() => document.querySelectorAll('#memory [data-box]').length > 300);
       const s = await seen(page);
       // A first record for every record typed, and the second records the chains hold.
       const held = await page.evaluate(() => document.querySelectorAll('#all-edges [data-record]').length +
         document.querySelectorAll('#adjacency [data-record][data-second]').length);
       assert.equal(s.boxes, held, 'a box for every record held');
       assert.equal(s.inside, s.boxes);
-      // The time a step takes, the memory view's part of it beside the whole.
-      const times = await page.evaluate(async () => {
-        const slider = document.getElementById('step'), frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
-        const out = [];
-        for (let k = 0; k < 8; k++) {
-          const t0 = performance.now();
-          slider.value = Number(slider.max) - 1 - (k % 2);
-          slider.dispatchEvent(new Event('input', { bubbles: true }));
-          await frame();
-          out.push(performance.now() - t0);
-        }
-        return out.sort((a, b) => a - b);
-      });
-      const median = times[times.length >> 1];
-      console.log(`memory view 100/300 (${s.boxes} boxes): a step painted in ${median.toFixed(0)} ms (median of ${times.length})`);
-      assert.ok(median < 300, `a step took ${median} ms`);
     });
     for (const q of ['?u&w&graph=101,0,1,5', '?d&w&graph=5,' + Array(301).fill('0,1,5').join(',')]) {
       await withPage(q, async (page) => {

@@ -1,7 +1,7 @@
 // Browser test of the program the page carries: opened from disk, the page
-// compiles it under its Content-Security-Policy and runs it once with
-// --version (src/view/program-check.js), raising no error or policy report and
-// fetching nothing. Run:  node tests/viewer/program.test.mjs
+// compiles it under its Content-Security-Policy and runs it in its console
+// (one run, started after the first paint), raising no error or policy
+// report and fetching nothing. Run:  node tests/viewer/program.test.mjs
 // Exits 77 (skipped) when Chromium or playwright-core is missing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -23,15 +23,12 @@ test('the page runs the program it carries, within its policy, fetching nothing'
     document.addEventListener('securitypolicyviolation', (e) => { window.__violations = [...(window.__violations || []), e.violatedDirective]; });
   });
   await page.goto(viewerUrl());
-  await page.waitForFunction(() => document.documentElement.dataset.program !== undefined, null, { timeout: 10000 });
-  const seen = await page.evaluate(() => ({
-    program: document.documentElement.dataset.program,
-    violations: window.__violations || [],
-    ms: performance.now(),
-  }));
-  console.log(`the program answered --version ${seen.ms.toFixed(0)} ms after navigation`);
-  assert.equal(seen.program, 'edge-weighted-graph 1.0.0');
-  assert.deepEqual(seen.violations, []);
+  // The console's run says what it is doing; a program that could not start says "stopped".
+  await page.waitForSelector('#console:is([data-state="waiting"], [data-state="stopped"], [data-state="ended"])',
+    { state: 'attached' });
+  assert.equal(await page.getAttribute('#console', 'data-state'), 'waiting');
+  assert.match(await page.textContent('#console-output'), /^Edge Weighted Graphs \(Solution\) +How many nodes/);
+  assert.deepEqual(await page.evaluate(() => window.__violations || []), []);
   assert.deepEqual(problems, []);
   await page.close();
 });

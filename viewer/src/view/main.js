@@ -45,7 +45,6 @@ import { makeEntryNote } from './entry-note.js';
 import { wireTaps } from './touch.js';
 import { keepPinnedHeight } from './pinned.js';
 import { $, ownAddress } from './dom.js';
-import './program-check.js';
 import { wireConsole } from './console.js';
 
 const QUICK_LABELS = 600;     // above this many records, a dragged vertex's labels are placed only at the drop
@@ -64,7 +63,8 @@ const zoomer = makeZoom(drawing, viewport, {
     if (!zoomer.touched() && !shown.dragged) fit();
     else relabel();   // for the part now in view
   },
-  gesture(on) { highlighter.pause(on); },
+  // (data-gesture says a zoom or pan is going on: the drawing is redrawn when it ends.)
+  gesture(on) { highlighter.pause(on); drawing.toggleAttribute('data-gesture', on); },
   zoomed() { if (shown?.parts) relabel(); },
 });
 // (Measuring the drawing's size costs a layout: cheap for small graphs, not for big ones.)
