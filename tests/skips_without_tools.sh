@@ -23,7 +23,8 @@ clang++|sanitize\.suite skipped: clang\+\+ not found
 clang-tidy|lint\.clang-tidy skipped: clang-tidy not found
 cppcheck|lint\.cppcheck skipped: cppcheck not found
 dpkg-shlibdeps|package\.deb skipped: dpkg-shlibdeps not found
-lintian|package\.deb skipped: lintian not found'
+lintian|package\.deb skipped: lintian not found
+dot|viewer\.model.s and viewer\.browser\.interchange.s Graphviz checks skipped: dot not found'
 
 if [ "$(id -u)" -eq 0 ]; then userns=""; else userns="-r"; fi
 if ! unshare $userns -m sh -c 'mount --bind /dev/null /dev/null' 2>/dev/null; then
