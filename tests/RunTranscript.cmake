@@ -10,6 +10,8 @@
 #   - the viewer address: expected transcripts use the default one;
 #   - the record address in a duplicate message, which is masked (after
 #     checking that the message names the same address twice).
+# With MEMORY_LIMIT_KB, a run that the loader could not start under the limit
+# fails as not checked, saying so, rather than with a diff.
 # With VALGRIND the program runs under memcheck; its report goes to a log
 # file, not compared, and the case fails on any error or any block that is
 # still allocated at exit.
@@ -40,6 +42,16 @@ execute_process(
 file(READ "${CASE}.out" expected)
 
 set(failures "")
+# Under a limit, status 127 with nothing on standard output is the loader
+# that could not start the program (the program never exits with 127);
+# what the loader says differs from system to system. The transcript was
+# then not checked at all, which is neither a pass nor a fault of the program.
+if(DEFINED MEMORY_LIMIT_KB AND status STREQUAL "127" AND actual STREQUAL "")
+    message("${errors}")
+    message(FATAL_ERROR "transcript ${CASE}: the program did not start under a limit of ${MEMORY_LIMIT_KB} KiB "
+        "on its address space (status 127, nothing on standard output; the loader's words are above), "
+        "so the transcript was not checked: the limit is too low for this system")
+endif()
 if(NOT status STREQUAL "0")
     string(APPEND failures "exit status: ${status}\n")
 endif()

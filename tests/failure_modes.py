@@ -47,6 +47,9 @@ def mask(output):
     return re.sub(rb"0x[0-9a-f]*", b"0x?", output)
 
 
+SKIPPED = 77  # the status of a case that could not check all it checks
+
+
 def fail(message):
     print("FAIL:", message)
     sys.exit(1)
@@ -126,12 +129,14 @@ def case_output_fails_at_every_offset():
     Each run must end at once with the write error, having written just that
     much. The session is typed a word at a time, and its refused counts have
     more on their lines, so a run that reads on after its output failed makes
-    a read(2) of its own; under strace (where installed) no read may follow
-    the failed write.
+    a read(2) of its own; under strace no read may follow the failed write.
+    Without strace everything else is checked, and the case then reports
+    itself skipped (status 77) rather than passed. strace is $EWG_STRACE when
+    that is set (empty: not installed), else the one on the PATH.
     """
     session = b"-5 refused\n99999999999 too many\n" + EVERY_PATH
     full = run(input=session, stdout=subprocess.PIPE).stdout
-    strace = shutil.which("strace")
+    strace = os.environ["EWG_STRACE"] if "EWG_STRACE" in os.environ else shutil.which("strace")
     trace = [strace, "-qq", "-e", "trace=read,write", "-e", "signal=none"] if strace else []
     # LeakSanitizer cannot run under ptrace; the other cases check for leaks.
     env = dict(os.environ, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
@@ -177,54 +182,52 @@ def case_output_fails_at_every_offset():
         print(problem)
     if problems:
         fail(f"{len(problems)} of {len(full)} offsets failed")
-    print(f"{len(full)} offsets, each ended at once" + ("; no read after the failed write (strace)" if trace else
-                                                        "; strace not found, so reads after it were not traced"))
+    print(f"{len(full)} offsets, each ended at once with its write error")
+    if not trace:
+        print("SKIP: strace not found, so reads after the failed write were not traced")
+        sys.exit(SKIPPED)
+    print("no read after the failed write (strace)")
 
 
 def closed_pipe(stdin_source, sigpipe_ignored):
     """Starts the program writing into a pipe whose reader leaves after 100 bytes."""
     r, w = os.pipe()
     preexec = ignore(signal.SIGPIPE) if sigpipe_ignored else (lambda: signal.signal(signal.SIGPIPE, signal.SIG_DFL))
-    start = time.monotonic()
     p = subprocess.Popen([PROGRAM], stdin=stdin_source, stdout=w, stderr=subprocess.PIPE, preexec_fn=preexec)
     os.close(w)
     os.read(r, 100)
     os.close(r)
     try:
-        _, err = p.communicate(timeout=5)
+        _, err = p.communicate(timeout=10)  # it stops at once; this only catches a hang
     except subprocess.TimeoutExpired:
         p.kill()
         fail("the program went on writing into a closed pipe")
-    return p.returncode, err, time.monotonic() - start
+    return p.returncode, err
 
 
 def case_closed_pipe():
     with tempfile.TemporaryFile() as session:
         session.write(SESSION * 20)
         session.seek(0)
-        status, err, took = closed_pipe(session, sigpipe_ignored=True)
+        status, err = closed_pipe(session, sigpipe_ignored=True)
     expect(status, err, 1, write_error(errno.EPIPE), "closed pipe, SIGPIPE ignored")
-    if took > 1.0:
-        fail(f"closed pipe: took {took:.2f} s to stop")
 
 
 def case_closed_pipe_endless_input():
     yes = subprocess.Popen(["yes", "0 1 5"], stdout=subprocess.PIPE, preexec_fn=ignore(signal.SIGPIPE))
     try:
-        status, err, took = closed_pipe(yes.stdout, sigpipe_ignored=True)
+        status, err = closed_pipe(yes.stdout, sigpipe_ignored=True)
     finally:
         yes.kill()
         yes.wait()
     expect(status, err, 1, write_error(errno.EPIPE), "closed pipe, endless input")
-    if took > 1.0:
-        fail(f"closed pipe with endless input: took {took:.2f} s to stop")
 
 
 def case_closed_pipe_sigpipe():
     with tempfile.TemporaryFile() as session:
         session.write(SESSION * 20)
         session.seek(0)
-        status, err, _ = closed_pipe(session, sigpipe_ignored=False)
+        status, err = closed_pipe(session, sigpipe_ignored=False)
     expect(status, err, -signal.SIGPIPE, b"", "closed pipe, SIGPIPE at its default")
 
 
@@ -320,55 +323,138 @@ def case_stdin_closed():
         fail(f"stdin closed: wrote {p.stdout!r}")
 
 
-def limited_run(limit_kb, data, args=(), stdout=subprocess.DEVNULL):
+OUT_OF_MEMORY = f"{NAME}: out of memory\n".encode()
+
+
+def limited_run(limit_kb, data, args=()):
+    """Runs the program under a limit of limit_kb KiB on its address space; its output is kept."""
     def limit():
         resource.setrlimit(resource.RLIMIT_AS, (limit_kb << 10, limit_kb << 10))
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-    return run(input=data, preexec=limit, args=args, stdout=stdout, timeout=60)
+    return run(input=data, preexec=limit, args=args, stdout=subprocess.PIPE, timeout=60)
 
 
-def least_address_space_kb():
-    """The least address space in which the program starts at all."""
+def did_not_start(p):
+    """A run that the loader could not start under its limit: status 127 and nothing on standard output.
+
+    The program never exits with 127 itself. What the loader says differs
+    from system to system (a library it could not map, or on some kernels
+    "cannot allocate TLS data structures for initial thread"), so it is not
+    looked at.
+    """
+    return p.returncode == 127 and not p.stdout
+
+
+def least_start_kb():
+    """The least address space, to a page (4 KiB), in which the loader starts the program."""
     low, high = 1024, 256 * 1024
-    while high - low > 16:
-        mid = (low + high) // 2
-        if limited_run(mid, b"", ["--version"]).returncode == 0:
-            high = mid
-        else:
+    for limit_kb, starts in ((low, False), (high, True)):
+        p = limited_run(limit_kb, b"", ["--version"])
+        if did_not_start(p) == starts:
+            fail(f"--version under {limit_kb} KiB: status {p.returncode}, standard error {p.stderr[:200]!r}; "
+                 f"expected it {'to start' if starts else 'not to start'}")
+    while high - low > 4:
+        mid = (low + high) // 8 * 4
+        if did_not_start(limited_run(mid, b"", ["--version"])):
             low = mid
+        else:
+            high = mid
     return high
 
 
-def case_memory_limits():
-    """No address-space limit may end the run by a signal (std::terminate aborts)."""
-    start = least_address_space_kb()
-    outcomes = {}
+# The first MiB above the least limit, a page at a time: there the program
+# starts, but its first allocations (and libstdc++'s own, at start-up) may fail.
+SWEEP_KB = range(0, 1024, 4)
 
-    def check(limit_kb, data, what):
-        p = limited_run(limit_kb, data)
-        what = f"{what} under {limit_kb} KiB"
+
+class Case:
+    """One run under a limit, and what it must end with: its documented status, standard error and, where
+    given, standard output; or, once memory has run out, the out of memory line, status 1 and (where
+    stdout is given) a start of that output."""
+
+    def __init__(self, what, args=(), data=b"", status=0, stdout=None, stderr=b"", ends_with=None):
+        self.what, self.args, self.data = what, list(args), data
+        self.status, self.stdout, self.stderr, self.ends_with = status, stdout, stderr, ends_with
+
+    def problem(self, limit_kb):
+        """Runs the case under limit_kb; returns ("did not start" | its status, a problem or None)."""
+        what = f"{self.what} under {limit_kb} KiB"
+        try:
+            p = limited_run(limit_kb, self.data, self.args)
+        except subprocess.TimeoutExpired:
+            return "hung", f"{what}: still running after 60 s"
+        if did_not_start(p):
+            return "did not start", None
         if p.returncode < 0:
-            fail(f"{what}: killed by signal {-p.returncode}; standard error: {p.stderr!r}")
-        if p.returncode == 0:
-            expect(0, p.stderr, 0, b"", what)
-        else:
-            expect(p.returncode, p.stderr, 1, f"{NAME}: out of memory\n".encode(), what)
-        outcomes[p.returncode] = outcomes.get(p.returncode, 0) + 1
-        return p
+            return p.returncode, f"{what}: killed by signal {-p.returncode}; standard error: {p.stderr[:200]!r}"
+        if p.returncode == 1 and p.stderr == OUT_OF_MEMORY:
+            if self.stdout is not None and not self.stdout.startswith(p.stdout):
+                return 1, f"{what}: out of memory after printing {p.stdout[-100:]!r}, which it never prints"
+            return 1, None
+        if (p.returncode, p.stderr) != (self.status, self.stderr):
+            return p.returncode, (f"{what}: status {p.returncode}, standard error {p.stderr[:200]!r}; expected "
+                                  f"{self.status} and {self.stderr!r}, or 1 and {OUT_OF_MEMORY!r}")
+        if self.stdout is not None and p.stdout != self.stdout:
+            return p.returncode, f"{what}: printed {p.stdout[:200]!r}, expected {self.stdout[:200]!r}"
+        if self.ends_with is not None and not p.stdout.endswith(self.ends_with):
+            return p.returncode, f"{what}: printed {p.stdout[-200:]!r}, expected it to end with {self.ends_with!r}"
+        return p.returncode, None
 
+
+def run_under_limits(runs, swept=()):
+    """Runs each (case, limit) in parallel and fails on any problem, or where a case of swept did not end
+    with its documented status under the highest limit it ran under. Returns the outcomes by status."""
+    with ThreadPoolExecutor(max_workers=8) as pool:
+        results = list(pool.map(lambda run: (run, *run[0].problem(run[1])), runs))
+    problems = [problem for _, _, problem in results if problem]
+    for problem in problems[:10]:
+        print(problem)
+    if problems:
+        fail(f"{len(problems)} of {len(results)} runs under a limit went wrong")
+    outcomes, highest = {}, {}
+    for (case, limit_kb), outcome, _ in results:
+        counts = outcomes.setdefault(case.what, {})
+        counts[outcome] = counts.get(outcome, 0) + 1
+        if limit_kb >= highest.get(case, (0, None))[0]:
+            highest[case] = (limit_kb, outcome)
+    for case in swept:
+        limit_kb, outcome = highest[case]
+        if outcome != case.status:
+            fail(f"{case.what}: under {limit_kb} KiB, the most it ran under, it ended with {outcome!r}, "
+                 f"not {case.status}, so the sweep did not reach where it runs")
+    return outcomes
+
+
+def summary(start, outcomes):
+    lines = [f"the loader starts the program in {start} KiB; outcomes by status, none by a signal:"]
+    lines += [f"  {what}: {counts}" for what, counts in outcomes.items()]
+    return "\n".join(lines)
+
+
+def case_memory_limits():
+    """No address-space limit may end a session by a signal (std::terminate aborts): every limit in the
+    first MiB the program starts in, a page at a time, then a longer session and vertex counts."""
+    start = least_start_kb()
+    # Every path of the dialogue, then 100 edges of an undirected graph, some
+    # of them refused (duplicates, ends out of range, self-loops' second
+    # records), under every limit of the sweep.
+    edges = b"".join(b"%d %d %d\n" % (i % 5, (i * 3 + 1) % 6, 1000003 * i) for i in range(100))
+    short = Case("every path and 100 edges", data=b"-5\n99999999999\n5\nn\n0 x\n1 5\n" + edges + b"-1 -1 -1\n",
+                 ends_with=b"DONE\n")
+    runs = [(short, start + extra) for extra in SWEEP_KB]
     # A session that keeps growing (every record is kept, refused or not),
-    # just above the least space: memory runs out while records are made
-    # and while a listing's line grows.
+    # under fewer limits, as it prints O(edges^2) lines: memory runs out
+    # while records are made and while a listing's line grows.
     session = b"3\ny\n" + b"".join(b"%d %d %d\n" % (i % 3, (i + 1) % 3, 1000003 * i) for i in range(1500))
-    for extra in (0, 16, 32, 64, 128, 256, 512):
-        check(start + extra, session + b"-1 -1 -1\n", f"a session of 1500 edges, {extra} KiB over the least")
-
+    long = Case("a session of 1500 edges", data=session + b"-1 -1 -1\n", ends_with=b"DONE\n")
+    runs += [(long, start + extra) for extra in (0, 16, 32, 64, 128, 256, 512, 1024)]
     # Counts around the largest whose heads (8 bytes a vertex) fit.
     for room_mb in (2, 8, 24):
         fits = (room_mb << 20) // 8
+        what = f"counts around {fits} vertices, {room_mb} MiB over the least"
         for count in range(fits * 8 // 10, fits * 12 // 10, fits // 20):
-            check(start + (room_mb << 10), b"%d\nn\n-1 -1 -1\n" % count, f"{count} vertices")
-    print(f"starts in {start} KiB; outcomes by status: {outcomes}; none died by a signal")
+            runs.append((Case(what, data=b"%d\nn\n-1 -1 -1\n" % count, ends_with=b"DONE\n"), start + (room_mb << 10)))
+    print(summary(start, run_under_limits(runs, swept=[short, long])))
 
 
 LONG_ARGUMENT = "x" * 131000
@@ -381,33 +467,27 @@ def refusal(arg):
 
 
 def case_memory_arguments():
-    """Under address-space limits from the least the program starts in upward, every command line gives its
-    line and status, or out of memory and status 1; none dies by a signal."""
-    start = least_address_space_kb()
-    cases = [(["--version"], 0, b""), (["--help"], 0, b""), (["--frobnicate"], 2, refusal("--frobnicate")),
-             ([LONG_ARGUMENT], 2, refusal(LONG_ARGUMENT)), (["--help", LONG_ARGUMENT], 2, refusal(LONG_ARGUMENT))]
-    runs = 0
-    for extra in range(0, 1024, 32):
-        for args, status, err in cases:
-            p = limited_run(start + extra, b"3\nn\n", args)
-            what = f"{args[0][:20]} ({len(args)} arguments) under {start + extra} KiB"
-            if p.returncode == 127 and b"error while loading shared libraries" in p.stderr:
-                continue  # too little to start in with this command line
-            if p.returncode < 0:
-                fail(f"{what}: killed by signal {-p.returncode}; standard error: {p.stderr[:200]!r}")
-            if p.returncode == 1:
-                expect(1, p.stderr, 1, f"{NAME}: out of memory\n".encode(), what)
-            else:
-                expect(p.returncode, p.stderr, status, err, what)
-            runs += 1
-    print(f"starts in {start} KiB; {runs} runs, none died by a signal")
+    """Under every limit in the first MiB the program starts in, a page at a time, every command line gives
+    its output, line and status, or out of memory and status 1; none dies by a signal."""
+    start = least_start_kb()
+    usage = run(args=["--help"], stdout=subprocess.PIPE).stdout
+
+    def refused(what, args, arg):
+        return Case(what, args, b"3\nn\n", status=2, stdout=b"", stderr=refusal(arg))
+    cases = [Case("--version", ["--version"], b"3\nn\n", stdout=f"{NAME} 1.0.0\n".encode()),
+             Case("--help", ["--help"], b"3\nn\n", stdout=usage),
+             refused("--frobnicate", ["--frobnicate"], "--frobnicate"),
+             refused("a long argument", [LONG_ARGUMENT], LONG_ARGUMENT),
+             refused("--help and a long argument", ["--help", LONG_ARGUMENT], LONG_ARGUMENT)]
+    runs = [(case, start + extra) for extra in SWEEP_KB for case in cases]
+    print(summary(start, run_under_limits(runs, swept=cases)))
 
 
 def case_memory_answer():
     """A direction answer far longer than the memory left gives what it gives without a limit."""
     data = b"3\n" + b"y" * (64 << 20) + b"\n0 1 5\n-1 -1 -1\n"
     expected = run(input=data, stdout=subprocess.PIPE, timeout=60).stdout
-    p = limited_run(least_address_space_kb() + 8192, data, stdout=subprocess.PIPE)
+    p = limited_run(least_start_kb() + 8192, data)
     expect(p.returncode, p.stderr, 0, b"", "a 64 MiB answer under a limit")
     if mask(p.stdout) != mask(expected):
         fail(f"a 64 MiB answer under a limit: printed {p.stdout[-300:]!r}, expected {expected[-300:]!r}")

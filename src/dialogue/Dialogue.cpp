@@ -9,9 +9,10 @@
 // or a line of output that memory ran out for. Once a write has failed
 // nothing more is read (textin sees to that), so every loop here ends.
 //
-// Nothing here allocates with a throwing new: the heads are allocated
-// with allocateHeads, the records with new (std::nothrow), and the
-// direction's answer is read without being kept.
+// Running out of memory is never an exception here: the heads come from
+// allocateHeads and the records from Edge's nothrow new, both of them
+// memory/Memory.h's, which gives null instead; the direction's answer is
+// read without being kept.
 
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 
 #include "dialogue/Dialogue.h"
 #include "graph/EdgeWeightedGraph.h"
+#include "memory/Memory.h"
 #include "textin/TextIn.h"
 #include "textout/TextOut.h"
 
@@ -42,6 +44,11 @@ const char* const kProgram = "edge-weighted-graph";
 const char* const kCountPrompt = " How many nodes do you want in your graph(ex: 2)? ";
 
 enum Status { kSuccess = 0, kRunError = 1, kUsageError = 2 };
+
+/** Releases heads from allocateHeads that no graph took over. */
+struct ReleaseHeads {
+    void operator()(Edge** heads) const { memory::release(heads); }
+};
 
 std::istream& in() { return textin::stream(); }
 
@@ -262,7 +269,7 @@ int dialogue::run(int argc, char** argv, const Limits& limits) {
 
     textout::writeLine("Edge Weighted Graphs (Solution) ");
     int N = 5;
-    std::unique_ptr<Edge*[]> heads(readVertexCount(N, limits));
+    std::unique_ptr<Edge*, ReleaseHeads> heads(readVertexCount(N, limits));
     if (!heads) return endWhereReadingStopped();
     textout::Line note;
     note.append("NOTE: All vertex IDs must be from zero to ");

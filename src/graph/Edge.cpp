@@ -1,5 +1,6 @@
 #include "EdgeWeightedGraph.h"
 
+#include "memory/Memory.h"
 #include "textout/TextOut.h"
 
 Edge::Edge(int _a, int _b, double _weight)
@@ -30,3 +31,15 @@ char* Edge::putText(char* first) const {
     *p++ = ')';
     return p;
 }
+
+void* Edge::operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return memory::allocate(size); }
+
+void* Edge::operator new(std::size_t size) {
+    void* p = memory::allocate(size);
+    if (p == nullptr) memory::throwBadAlloc();
+    return p;
+}
+
+void Edge::operator delete(void* p) noexcept { memory::release(p); }
+
+void Edge::operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept { memory::release(p); }

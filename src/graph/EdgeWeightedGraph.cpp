@@ -3,14 +3,26 @@
 #include <cstdint>
 #include <new>
 
+#include "memory/Memory.h"
 #include "textout/TextOut.h"
 
 #ifndef GRAPH_VIEWER_URL
 #error "GRAPH_VIEWER_URL must name the viewer page, e.g. https://plotvex.example/index.html"
 #endif
 
+namespace {
+
+/** The heads of N vertices, or std::bad_alloc. */
+Edge** headsOrThrow(int N) {
+    Edge** heads = EdgeWeightedGraph::allocateHeads(N);
+    if (heads == nullptr) memory::throwBadAlloc();
+    return heads;
+}
+
+}  // namespace
+
 EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected)
-    : EdgeWeightedGraph(N, _isDirected, new Edge*[N]()) {}
+    : EdgeWeightedGraph(N, _isDirected, headsOrThrow(N)) {}
 
 EdgeWeightedGraph::EdgeWeightedGraph(int N, bool _isDirected, Edge** heads)
     : adj(heads),
@@ -41,14 +53,18 @@ EdgeWeightedGraph::~EdgeWeightedGraph() {
         delete e;
         e = next;
     }
-    delete[] adj;
+    memory::release(adj);
 }
 
 Edge** EdgeWeightedGraph::allocateHeads(int N) {
     // Where size_t is 32 bits, N heads may not fit in the address range.
     // NOLINTNEXTLINE(bugprone-sizeof-expression): the size of one head, a pointer
     if (N < 0 || static_cast<std::size_t>(N) > SIZE_MAX / sizeof(Edge*)) return nullptr;
-    return new (std::nothrow) Edge*[static_cast<std::size_t>(N)]();
+    // Zeroed, which is what null heads are on every machine the program is
+    // built for; at least one, as calloc may give null for none.
+    const std::size_t count = N > 0 ? static_cast<std::size_t>(N) : 1;
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the size of one head, a pointer
+    return static_cast<Edge**>(memory::allocateZeroed(count, sizeof(Edge*)));
 }
 
 void EdgeWeightedGraph::addEdge(Edge* e) {

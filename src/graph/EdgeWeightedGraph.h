@@ -2,6 +2,7 @@
 #define EDGE_WEIGHTED_GRAPH_H
 
 #include <cstddef>
+#include <new>
 
 /**
  * An Edge is one weighted edge between two vertex IDs, a and b, exactly as
@@ -39,6 +40,15 @@ public:
     static constexpr std::size_t kTextRoom = 80;
     /** Writes the same text as printMe at first, which has kTextRoom chars of room; returns the end. */
     char* putText(char* first) const;
+
+    // Records come from memory::allocate (memory/Memory.h), so that
+    // new (std::nothrow) Edge(...) gives null when memory has run out,
+    // without an exception on the way; plain new Edge(...) throws
+    // std::bad_alloc then. Either is released with delete.
+    static void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept;
 };
 
 /**
@@ -69,7 +79,9 @@ public:
  * an accepted one is the record on vertex b's chain whose a is not b. The
  * destructor releases the second records from the chains, then every record
  * on the all-edges chain, then the array of heads (its own, or the one from
- * allocateHeads it took over).
+ * allocateHeads it took over). Records, second ones included, and heads come
+ * from memory/Memory.h, so running out of memory is never an exception on
+ * the program's own paths.
  *
  * Costs: there are no tail pointers and no counts per vertex, so addAdj and
  * degree walk the vertex's whole chain (time proportional to its degree);
@@ -86,7 +98,7 @@ public:
  */
 class EdgeWeightedGraph {
 public:
-    /** Builds an empty graph of N vertices; throws std::bad_alloc when its heads cannot be allocated. */
+    /** Builds an empty graph of N vertices; throws std::bad_alloc when its heads cannot be allocated (or N is negative). */
     EdgeWeightedGraph(int N, bool _isDirected);
     /** Builds an empty graph of N vertices on heads from allocateHeads(N), which it takes over. */
     EdgeWeightedGraph(int N, bool _isDirected, Edge** heads);
@@ -112,8 +124,8 @@ public:
     /**
      * Allocates the empty heads of N vertices, without throwing; returns
      * null when they cannot be had (N beyond what memory or the address
-     * range holds, or negative). Release them with delete[] unless a graph
-     * takes them over.
+     * range holds, or negative). Release them with memory::release unless
+     * a graph takes them over.
      */
     static Edge** allocateHeads(int N);
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 namespace textout {
 
@@ -69,10 +68,9 @@ int writeErrno() { return writeErrno_; }
 char* Line::grow(std::size_t n) {
     if (!lost) {
         const std::size_t bigger = 2 * (size + n);
-        char* grown = new (std::nothrow) char[bigger];
+        // A failure leaves buf as it was, still the line's (memory/Memory.h).
+        char* grown = static_cast<char*>(memory::reallocate(buf, bigger));
         if (grown != nullptr) {
-            if (size > 0) std::memcpy(grown, buf, size);
-            delete[] buf;
             buf = grown;
             capacity = bigger;
         } else {

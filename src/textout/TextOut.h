@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "memory/Memory.h"
 #include "textout/NumberText.h"
 
 namespace textout {
@@ -41,7 +42,7 @@ inline bool failed() { return failure() != Failure::none; }
 
 /**
  * One line of output being built; its storage is kept from line to line,
- * owned by the Line and grown by doubling with new (std::nothrow), so that
+ * owned by the Line and grown by doubling with memory::reallocate, so that
  * running out of memory needs no exception.
  */
 class Line {
@@ -50,7 +51,7 @@ public:
     static constexpr std::size_t kMaxRoom = 256;
 
     Line() = default;
-    ~Line() { delete[] buf; }
+    ~Line() { memory::release(buf); }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
