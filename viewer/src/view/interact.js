@@ -5,6 +5,7 @@ import { select } from 'd3-selection';
 import { zoom, zoomIdentity } from 'd3-zoom';
 import { drag } from 'd3-drag';
 import { FONT } from '../model/labels.js';
+import { fitTransform } from '../model/frame.js';
 
 const MAX_FIT_SCALE = 3;   // Fit blows a small graph up at most so far that its ids are 39 px high
 const FAR_PX = 6;          // zoomed out so far that FONT is smaller than this, the records lose their arrowheads (.far)
@@ -62,10 +63,9 @@ export function makeZoom(svgEl, viewport, hooks) {
         behaviour.scaleExtent([1 / ZOOM_OUT, ZOOM_IN]);
         sel.call(behaviour.transform, zoomIdentity); touched = false; return;
       }
-      const k = Math.min(MAX_FIT_SCALE, (W - 2 * MARGIN) / Math.max(b.width, 1), (H - 2 * MARGIN) / Math.max(b.height, 1));
+      const { k, x, y } = fitTransform(b, W, H, MARGIN, MAX_FIT_SCALE);
       behaviour.scaleExtent([k / ZOOM_OUT, Math.max(k, 1) * ZOOM_IN]);
-      const t = zoomIdentity.translate(W / 2 - k * (b.x + b.width / 2), H / 2 - k * (b.y + b.height / 2)).scale(k);
-      sel.call(behaviour.transform, t);
+      sel.call(behaviour.transform, zoomIdentity.translate(x, y).scale(k));
       touched = false;
     },
     // Reads the drawing's size afresh: cheap before a big graph's elements
