@@ -461,9 +461,14 @@ LONG_ARGUMENT = "x" * 131000
 
 
 def refusal(arg):
-    """The line that refuses arg, which is cut after 100 chars."""
+    """The line that refuses arg, an ASCII one, which is cut after 100 chars."""
     shown = arg if len(arg) <= 100 else arg[:100] + "..."
-    return f"{NAME}: unrecognized argument '{shown}' (try '{NAME} --help')\n".encode()
+    return refusal_showing(shown.encode())
+
+
+def refusal_showing(shown):
+    """The line that refuses an argument, showing the bytes shown of it."""
+    return f"{NAME}: unrecognized argument '".encode() + shown + f"' (try '{NAME} --help')\n".encode()
 
 
 def case_memory_arguments():
@@ -502,12 +507,31 @@ def case_command_line():
         (["-"], 2, b"", f"{NAME}: unrecognized argument '-' (try '{NAME} --help')\n".encode()),
         (["x" * 100], 2, b"", refusal("x" * 100)),
         (["y" * 1000], 2, b"", f"{NAME}: unrecognized argument '{'y' * 100}...' (try '{NAME} --help')\n".encode()),
+        # An argument too long to show whole is cut where a character ends,
+        # at 100 bytes or fewer; a byte that starts no character (or only
+        # part of one) counts as one.
+        (["é" * 50], 2, b"", refusal_showing("é".encode() * 50)),
+        (["é" * 60], 2, b"", refusal_showing("é".encode() * 50 + b"...")),
+        (["a" + "é" * 60], 2, b"", refusal_showing(("a" + "é" * 49).encode() + b"...")),
+        (["ab" + "€" * 40], 2, b"", refusal_showing(("ab" + "€" * 32).encode() + b"...")),
+        (["a" + "\U0001F600" * 30], 2, b"", refusal_showing(("a" + "\U0001F600" * 24).encode() + b"...")),
+        (["x" * 98 + "é"], 2, b"", refusal_showing(("x" * 98 + "é").encode())),
+        (["x" * 99 + "é"], 2, b"", refusal_showing(b"x" * 99 + b"...")),
+        ([b"\xff" * 150], 2, b"", refusal_showing(b"\xff" * 100 + b"...")),
+        ([b"x" * 99 + b"\xc3y" + b"z" * 10], 2, b"", refusal_showing(b"x" * 99 + b"\xc3...")),
+        ([b"x" * 98 + b"\xc3\xa9\xa9" + b"z"], 2, b"", refusal_showing(b"x" * 98 + b"\xc3\xa9...")),
+        ([b"x" * 99 + b"\xc0\x80z"], 2, b"", refusal_showing(b"x" * 99 + b"\xc0...")),
+        ([b"x" * 98 + b"\xe0\x80\x80z"], 2, b"", refusal_showing(b"x" * 98 + b"\xe0\x80...")),
+        ([b"x" * 98 + b"\xed\xa0\x80z"], 2, b"", refusal_showing(b"x" * 98 + b"\xed\xa0...")),
+        ([b"x" * 97 + b"\xf4\x90\x80\x80z"], 2, b"", refusal_showing(b"x" * 97 + b"\xf4\x90\x80...")),
+        ([b"x" * 97 + b"\xe2\x82\xacz"], 2, b"", refusal_showing(b"x" * 97 + b"\xe2\x82\xac...")),
     ]
     for args, status, out, err in cases:
         p = run(args=args, stdout=subprocess.PIPE, input=b"3\nn\n")
-        expect(p.returncode, p.stderr, status, err, " ".join(args))
+        what = " ".join(repr(arg)[:60] for arg in args)
+        expect(p.returncode, p.stderr, status, err, what)
         if out is not None and p.stdout != out:
-            fail(f"{' '.join(args)}: printed {p.stdout!r}, expected {out!r}")
+            fail(f"{what}: printed {p.stdout!r}, expected {out!r}")
     usage = run(args=["--help"], stdout=subprocess.PIPE).stdout.decode()
     for needed in ("Usage: edge-weighted-graph", "negative vertex ID", "/edge-weighted-graph/index.html",
                    "viewer/index.html in the source tree",

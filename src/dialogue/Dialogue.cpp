@@ -234,14 +234,62 @@ void writeUsage() {
     textout::writeLine("More: man edge-weighted-graph");
 }
 
-/** Refuses a command-line argument with one line; one too long to show whole is cut, and marked "...". */
+/**
+ * The length of the character that starts at p, a UTF-8 sequence as
+ * Unicode defines a well-formed one (no overlong forms, surrogates or
+ * code points past U+10FFFF); 1 for a byte that starts none, or only part
+ * of one. p points into a NUL-terminated string, not at its end.
+ */
+std::size_t characterLength(const unsigned char* p) {
+    const unsigned lead = p[0];
+    std::size_t length = 0;
+    unsigned low = 0x80;  // the range of the second byte; later ones are 80-BF
+    unsigned high = 0xBF;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 1;
+    }
+    if (p[1] < low || p[1] > high) return 1;  // also the string's end
+    for (std::size_t k = 2; k < length; ++k)
+        if (p[k] < 0x80 || p[k] > 0xBF) return 1;
+    return length;
+}
+
+/** How many bytes of arg to show: all of it when it has at most most, else the whole characters that fit in most. */
+std::size_t shownLength(const char* arg, std::size_t most) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(arg);
+    std::size_t n = 0;
+    while (bytes[n] != 0) {
+        const std::size_t next = n + characterLength(bytes + n);
+        if (next > most) break;
+        n = next;
+    }
+    return n;
+}
+
+/**
+ * Refuses a command-line argument with one line; one too long to show
+ * whole is cut after at most kShown bytes, where a character ends, and
+ * marked "...".
+ */
 int refuseArgument(const char* arg) {
     constexpr std::size_t kShown = 100;
-    const bool cut = std::strlen(arg) > kShown;
+    const std::size_t shown = shownLength(arg, kShown);
+    const bool cut = arg[shown] != '\0';
     char what[kShown + 100];
     // Always fits: at most kShown + 3 chars of the argument and 60 of text.
-    (void)std::snprintf(what, sizeof what, "unrecognized argument '%.*s%s' (try '%s --help')", static_cast<int>(kShown),
-                  arg, cut ? "..." : "", kProgram);
+    (void)std::snprintf(what, sizeof what, "unrecognized argument '%.*s%s' (try '%s --help')", static_cast<int>(shown),
+                        arg, cut ? "..." : "", kProgram);
     writeError(what);
     return kUsageError;
 }
