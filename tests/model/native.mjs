@@ -132,3 +132,14 @@ export function sessions(n, seed) {
 export function sessionRuns(n, seed) {
   return sessions(n, seed).map((s) => ({ ...s, blocks: blocks(run(s.input)) })).filter((r) => r.blocks.length > 0);
 }
+
+// Record addresses in duplicate messages differ between builds and runs: each
+// message must name one address twice, and it is then masked (as
+// tests/RunTranscript.cmake does). The wasm and the native program differ here.
+const DUPLICATE = /Edge (0x[0-9a-f]+) already exists for (-?[0-9]+)\. Ignorning add for edge (0x[0-9a-f]+)/g;
+export function masked(text) {
+  return text.replace(DUPLICATE, (line, first, vertex, second) => {
+    assert.equal(first, second, `a duplicate message names two addresses: ${line}`);
+    return `Edge 0x<address> already exists for ${vertex}. Ignorning add for edge 0x<address>`;
+  });
+}

@@ -13,6 +13,7 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startProgram } from '../../viewer/src/model/wasi-host.js';
 import { randomSession, bigSessionLines } from './sessions.mjs';
+import { masked } from './native.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const TRANSCRIPTS = join(here, '..', 'transcripts');
@@ -74,17 +75,6 @@ async function runWasm(input, mode = 'once', args) {
 function runNative(input) {
   const r = spawnSync(PROGRAM, [], { input, timeout: 20000, maxBuffer: 1 << 28 });
   return { stdout: r.stdout, stderr: r.stderr.toString(), status: r.status };
-}
-
-// Record addresses in duplicate messages differ between builds and runs: each
-// message must name one address twice, and it is then masked (as
-// tests/RunTranscript.cmake does).
-const DUPLICATE = /Edge (0x[0-9a-f]+) already exists for (-?[0-9]+)\. Ignorning add for edge (0x[0-9a-f]+)/g;
-function masked(text) {
-  return text.replace(DUPLICATE, (line, first, vertex, second) => {
-    assert.equal(first, second, `a duplicate message names two addresses: ${line}`);
-    return `Edge 0x<address> already exists for ${vertex}. Ignorning add for edge 0x<address>`;
-  });
 }
 
 // ---- the tests -----------------------------------------------------------

@@ -12,7 +12,7 @@ import { spawnSync } from 'node:child_process';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { prerequisitesOrSkip, usePages, viewerUrl } from './browser.mjs';
-import { PROGRAM } from '../model/native.mjs';
+import { PROGRAM, masked } from '../model/native.mjs';
 import { bigSessionLines } from '../model/sessions.mjs';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { programInput } from '../../viewer/src/model/program-input.js';
@@ -38,8 +38,6 @@ const withConsole = (query, fn) => withPage(query, async (page) => {
 // ---- driving the console ------------------------------------------------------
 
 const native = (input) => spawnSync(PROGRAM, [], { input, maxBuffer: 1 << 28 }).stdout.toString();
-// Record addresses (in duplicate messages) differ between the two builds.
-const masked = (text) => text.replace(/0x[0-9a-f]+/g, '0x?');
 const lines = (text) => text.match(/[^\n]*\n/g) || [];
 
 /** Waits until the program waits for input or has ended, nothing queued. */
