@@ -113,17 +113,17 @@ int endWhereReadingStopped() {
 }
 
 /**
- * Reads the vertex count with plain extraction, asking again while it is
- * negative or its heads cannot be allocated (or it is above the caller's
- * limit). Returns the heads, allocated for N, or null when the run must
- * stop before an acceptable count has been read.
+ * Reads the vertex count as an int is extracted (textin::readInt), asking
+ * again while it is negative or its heads cannot be allocated (or it is
+ * above the caller's limit). Returns the heads, allocated for N, or null
+ * when the run must stop before an acceptable count has been read.
  */
 Edge** readVertexCount(int& N, const dialogue::Limits& limits) {
     for (bool first = true;; first = false) {
         textout::writeText(kCountPrompt);
         if (textout::failed()) return nullptr;
         if (!first) N = 0;  // stays 0 when nothing more can be read
-        in() >> N;
+        textin::readInt(in(), N);
         if (textin::failed()) return nullptr;
         if (!first && in().fail() && in().eof() && N == 0) return nullptr;
 
@@ -172,7 +172,7 @@ int getIntegerInput() {
         in().setstate(std::ios::failbit);
         return num;
     }
-    in() >> num;
+    textin::readInt(in(), num);
     while (in().fail() && !in().eof()) {
         discardLine();
         if (in().eof()) {
@@ -184,7 +184,7 @@ int getIntegerInput() {
             in().setstate(std::ios::failbit);
             break;
         }
-        in() >> num;
+        textin::readInt(in(), num);
     }
     return num;
 }

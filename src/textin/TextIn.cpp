@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <streambuf>
 
 #include "textout/TextOut.h"
@@ -83,6 +85,38 @@ std::istream& stream() {
 void setSource(Source* newSource) {
     buffer().reset(newSource != nullptr ? newSource : &standardInput);
     stream().clear();
+}
+
+std::istream& readInt(std::istream& in, int& n) {
+    using traits = std::istream::traits_type;
+    const std::istream::sentry ok(in);  // skips white space; fails in at the end of input
+    if (!ok) return in;
+    std::streambuf& buf = *in.rdbuf();
+    traits::int_type c = buf.sgetc();
+    const bool negative = c == '-';
+    if (negative || c == '+') c = buf.snextc();
+
+    // The magnitude, added up until it is past the most an int of this sign holds.
+    const std::uint64_t most = negative ? std::uint64_t{1} << 31 : std::uint64_t{INT_MAX};
+    std::uint64_t magnitude = 0;
+    bool digits = false;
+    for (; c >= '0' && c <= '9'; c = buf.snextc()) {  // eof() is below '0'
+        digits = true;
+        if (magnitude <= most) magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+
+    std::ios::iostate state = traits::eq_int_type(c, traits::eof()) ? std::ios::eofbit : std::ios::goodbit;
+    if (!digits) {
+        n = 0;
+        state |= std::ios::failbit;
+    } else if (magnitude > most) {
+        n = negative ? INT_MIN : INT_MAX;
+        state |= std::ios::failbit;
+    } else {
+        n = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
+    }
+    if (state != std::ios::goodbit) in.setstate(state);
+    return in;
 }
 
 bool failed() { return buffer().error != 0; }

@@ -12,7 +12,7 @@
 // Ctrl-D ends stdio's); failed() tells the two apart.
 //
 // Costs: one read(2) for up to kBufferSize chars, which the buffer owns;
-// nothing is allocated.
+// nothing is allocated, whatever is read (readInt keeps no digits).
 
 #include <cstddef>
 #include <istream>
@@ -35,6 +35,20 @@ std::istream& stream();
 
 /** Reads from source (null: standard input again), with the stream's state, buffer and any failure forgotten. */
 void setSource(Source* newSource);
+
+/**
+ * Extracts an int from in as in >> n does in the classic locale, with
+ * decimal input, and as libstdc++ does it: skips white space; takes a sign,
+ * if there is one, then every digit that follows. Without a digit n is 0
+ * and in fails; a number beyond an int makes n INT_MAX (or INT_MIN) and
+ * fails in; meeting the end of input sets eofbit. Where nothing but white
+ * space is left, or in was not good, n stays as it was and in fails.
+ *
+ * The digits are taken one at a time from in's buffer and never kept, so
+ * a token of any length costs no memory; libc++'s extraction (the
+ * WebAssembly build's) gathers them all first.
+ */
+std::istream& readInt(std::istream& in, int& n);
 
 /** True when a read failed, as opposed to input ending. */
 bool failed();
