@@ -91,7 +91,7 @@ function runNative(parts, headsBytes) {
   const input = Buffer.concat([...chunksOf(parts)]);
   const limitKb = Math.ceil((headsBytes + NATIVE_ROOM) / 1024);
   const [command, args] = SANITIZED ? [PROGRAM, []] : ['sh', ['-c', `ulimit -v ${limitKb} && exec "$0"`, PROGRAM]];
-  const r = spawnSync(command, args, { input, timeout: 120000, maxBuffer: 64 * MiB });
+  const r = spawnSync(command, args, { input, timeout: 60000, maxBuffer: 64 * MiB });   // a hang catcher
   assert.equal(r.error, undefined, `the native program: ${r.error}`);
   return { stdout: r.stdout.toString('latin1'), stderr: r.stderr.toString(), status: r.status };
 }
@@ -122,7 +122,7 @@ const short = (parts) => parts.map((p) => (typeof p === 'string' ? p : digits(20
 
 describe('a token of any length where an integer is read', { skip }, () => {
   for (const [name, parts, heads] of cases) {
-    test(`${name}: the wasm program ends as the native one does, in memory that does not grow with it`, { timeout: 600000 }, async () => {
+    test(`${name}: the wasm program ends as the native one does, in memory that does not grow with it`, { timeout: 60000 }, async () => {   // each takes under 5 s; this catches a hang
       const native = runNative(parts, heads);
       const wasm = await runWasm(parts);
       assert.equal(wasm.stderr, native.stderr, 'standard error');
