@@ -256,15 +256,29 @@ def case_nonblocking_stdout():
         fail("non-blocking stdout: the output differs from a normal run")
 
 
-def feed_later(send, data, close):
-    """Sends data from a thread of its own after a pause, so that the program first finds nothing to read."""
-    def later():
-        time.sleep(0.2)
+def feed_when_asked(send, data, close):
+    """Sends data from a thread of its own once the returned event is set: when the program has asked for its
+    first input, so that it first finds nothing to read."""
+    asked = threading.Event()
+
+    def feed():
+        asked.wait(20)
         send(data)
         close()
-    t = threading.Thread(target=later)
+    t = threading.Thread(target=feed)
     t.start()
-    return t
+    return asked, t
+
+
+def read_all(receive, asked):
+    """Reads with receive() until the end, setting asked once the first prompt is in what was read."""
+    out = bytearray()
+    while chunk := receive():
+        out += chunk
+        if not asked.is_set() and BEFORE_FIRST_READ in out:
+            asked.set()
+    asked.set()
+    return bytes(out)
 
 
 def case_nonblocking_stdin():
@@ -276,9 +290,11 @@ def case_nonblocking_stdin():
     p = subprocess.Popen([PROGRAM], stdin=r, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     os.close(r)
     writer = os.fdopen(w, "wb")
-    feeder = feed_later(writer.write, SESSION, writer.close)
-    out, err = p.communicate(timeout=20)
+    asked, feeder = feed_when_asked(writer.write, SESSION, writer.close)
+    out = read_all(lambda: os.read(p.stdout.fileno(), 1 << 16), asked)
     feeder.join()
+    err = p.stderr.read()
+    p.wait(timeout=20)
     expect(p.returncode, err, 0, b"", "non-blocking stdin")
     if mask(out) != expected:
         fail("non-blocking stdin: the output differs from a normal run")
@@ -287,16 +303,14 @@ def case_nonblocking_stdin():
     theirs.setblocking(False)  # O_NONBLOCK is the socket's, shared by stdin and stdout
     p = subprocess.Popen([PROGRAM], stdin=theirs, stdout=theirs, stderr=subprocess.PIPE)
     theirs.close()
-    feeder = feed_later(ours.sendall, SESSION, lambda: ours.shutdown(socket.SHUT_WR))
-    chunks = []
-    while chunk := ours.recv(1 << 16):
-        chunks.append(chunk)
+    asked, feeder = feed_when_asked(ours.sendall, SESSION, lambda: ours.shutdown(socket.SHUT_WR))
+    out = read_all(lambda: ours.recv(1 << 16), asked)
     feeder.join()
     ours.close()
     err = p.stderr.read()
     p.wait(timeout=20)
     expect(p.returncode, err, 0, b"", "stdin and stdout one non-blocking socket")
-    if mask(b"".join(chunks)) != expected:
+    if mask(out) != expected:
         fail("one non-blocking socket: the output differs from a normal run")
 
 
