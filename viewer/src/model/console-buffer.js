@@ -9,6 +9,8 @@
 //   buf.append(bytes, true);       // a line typed (echoed)
 //   buf.lineCount                  // lines so far (the last one may be unfinished)
 //   buf.pieces(k)                  // line k as [{ text, typed }]
+//   buf.pieces(k, [from, to])      // only the bytes [from, to) of line k, the same way
+//   buf.link(k)                    // line k's { address, query } if it is a link the program printed
 //   buf.output(), buf.input()      // arrays of byte views, for a Blob
 //   buf.lastLink(from)             // the last link the program printed on a line >= from
 //
@@ -73,9 +75,11 @@ export class ConsoleBuffer {
     return [start, end];
   }
 
-  /** Line k as pieces { text, typed }, split where typed text begins or ends. */
-  pieces(k) {
-    const [start, end] = this.range(k);
+  /**
+   * Line k as pieces { text, typed }, split where typed text begins or ends;
+   * or only its bytes [start, end), which begin and end characters.
+   */
+  pieces(k, [start, end] = this.range(k)) {
     const out = [];
     let at = start;
     for (let t = this.firstTypedAfter(start); t < this.typed.length && this.typed[t][0] < end; t++) {
@@ -126,13 +130,21 @@ export class ConsoleBuffer {
    */
   lastLink(from = 0) {
     for (let k = this.lineCount - 2; k >= from; k--) {
-      const [start, end] = this.range(k);
-      if (end - start < 12 || HTTP.some((c, i) => this.bytes[start + i] !== c)) continue;
-      const t = this.firstTypedAfter(start);
-      if (t < this.typed.length && this.typed[t][0] < end) continue;   // typed, not printed
-      const link = printedLink(this.text(start, end));
+      const link = this.link(k);
       if (link) return { ...link, line: k };
     }
     return null;
+  }
+
+  /**
+   * The { address, query } of line k if it is a link the program printed
+   * (none of it typed), or null. Decodes only a line that begins "http".
+   */
+  link(k) {
+    const [start, end] = this.range(k);
+    if (end - start < 12 || HTTP.some((c, i) => this.bytes[start + i] !== c)) return null;
+    const t = this.firstTypedAfter(start);
+    if (t < this.typed.length && this.typed[t][0] < end) return null;   // typed, not printed
+    return printedLink(this.text(start, end));
   }
 }

@@ -1,20 +1,33 @@
 // The console's output pane (#console-output): a window onto a
-// ConsoleBuffer (model/console-buffer.js). Only the lines in view are
-// elements; a spacer gives the pane the height of all the lines, so its
+// ConsoleBuffer (model/console-buffer.js). Only the rows in view are
+// elements; a spacer gives the pane the height of all the rows, so its
 // scroll bar is the whole output's. Lines wrap at the pane's width, as in
-// a terminal: the font is monospace, so a line of n characters takes
-// ceil(n / columns) rows, counted once per line (and again for all lines
-// when the width changes). Beyond MAX_HEIGHT pixels (browsers cap an
-// element's height) the scroll position picks the row in proportion.
+// a terminal, where model/console-rows.js breaks them (tabs, wide and
+// combining characters counted as drawn): each row in view is an element
+// of its own that does not wrap, in the element of its line, so a line of
+// megabytes costs the browser only the few rows of it in view, and the
+// rows counted are the rows drawn. Beyond MAX_HEIGHT pixels (browsers cap
+// an element's height) the scroll position picks the row in proportion.
 // Typed text is a span.typed; a link the program printed is an <a> to this
-// page with its query, made with textContent. The pane stays at the end as
-// the output grows, unless it was scrolled up.
-// Costs: a redraw makes the lines in view (a few dozen), once a frame at
-// most; counting rows costs O(1) a line.
+// page with its query (one on each row of it), made with textContent. The
+// pane stays at the end as the output grows, unless it was scrolled up.
+// Costs: a redraw makes the rows in view (a few dozen), once a frame at
+// most, finding each long line's first row from a mark (MARK_ROWS rows at
+// most); each line's rows are counted once, reading it (about 2 ms a MB),
+// and again for all lines when the width changes, where only the lines
+// that are not plain ASCII are read again (30 MB of the program's output:
+// a few ms).
 import { html } from './dom.js';
-import { printedLink } from '../model/console-buffer.js';
+import { lineRows, rowBounds, TAB_STOP } from '../model/console-rows.js';
 
 const MAX_HEIGHT = 8e6;     // px of spacer at most
+
+// A copy of array (a typed array) with room for at least size items.
+function grown(array, size) {
+  const copy = new array.constructor(Math.max(array.length * 2, size));
+  copy.set(array);
+  return copy;
+}
 
 /**
  * Wires pane (which holds nothing yet). href(query) is the address a
@@ -25,11 +38,14 @@ const MAX_HEIGHT = 8e6;     // px of spacer at most
 export function makeOutputView(pane, href, open) {
   const spacer = html('div', { class: 'console-spacer' });
   const lines = html('div', { class: 'console-lines' });
+  lines.style.tabSize = String(TAB_STOP);   // tabs drawn where they are counted
   pane.replaceChildren(spacer, lines);
   let buffer = null, atEnd = true, frame = 0, height = 0;
   let lineHeight = 0, charWidth = 0, columns = 0;
   let rowStart = new Uint32Array(1 << 10);   // rowStart[k]: the rows of the lines before line k
   let counted = 0;                           // lines whose rows are counted
+  let plain = new Uint8Array(1 << 10);       // plain[k]: 1 if finished line k is plain, 2 if not, 0 not known yet
+  const marks = new Map();                   // line -> lineRows' marks, for the lines that have them
 
   const redrawSoon = () => { frame ||= requestAnimationFrame(redraw); };
   pane.addEventListener('scroll', () => {
@@ -45,10 +61,11 @@ export function makeOutputView(pane, href, open) {
   });
 
   function measure() {
-    const probe = html('span', {}, 'M'.repeat(10));   // short enough never to wrap
-    const row = html('div', { class: 'console-line' });
+    const probe = html('span', {}, 'M'.repeat(10));   // short enough never to reach the edge
+    const row = html('div', { class: 'console-row' });
     row.append(probe);
-    lines.replaceChildren(row);
+    lines.replaceChildren(html('div', { class: 'console-line' }));
+    lines.firstChild.append(row);
     lineHeight = row.getBoundingClientRect().height;
     charWidth = probe.getBoundingClientRect().width / 10;
   }
@@ -56,16 +73,18 @@ export function makeOutputView(pane, href, open) {
   // Counts the rows of the lines not counted yet (the last line counted may have grown since).
   function countRows() {
     const cols = Math.max(1, Math.floor(lines.clientWidth / charWidth));
-    if (cols !== columns) { columns = cols; counted = 0; }
+    if (cols !== columns) { columns = cols; counted = 0; marks.clear(); }
     const total = buffer.lineCount;
     if (rowStart.length < total + 1) {
-      const grown = new Uint32Array(Math.max(rowStart.length * 2, total + 1));
-      grown.set(rowStart);
-      rowStart = grown;
+      rowStart = grown(rowStart, total + 1);
+      plain = grown(plain, total + 1);
     }
     for (let k = Math.max(0, counted - 1); k < total; k++) {
       const [start, end] = buffer.range(k);
-      rowStart[k + 1] = rowStart[k] + Math.max(1, Math.ceil((end - start) / columns));
+      const counts = lineRows(buffer.bytes, start, end, columns, plain[k] ? plain[k] === 1 : undefined);
+      rowStart[k + 1] = rowStart[k] + counts.rows;
+      if (counts.marks) marks.set(k, counts.marks); else marks.delete(k);
+      if (k < total - 1) plain[k] = counts.plain ? 1 : 2;   // the last line may grow yet
     }
     counted = total;
   }
@@ -95,17 +114,29 @@ export function makeOutputView(pane, href, open) {
     const at = rows * lineHeight > MAX_HEIGHT
       ? Math.min(1, scrolled / Math.max(1, height - view)) * Math.max(0, rows * lineHeight - view)
       : scrolled;
-    const first = lineOf(Math.floor(at / lineHeight));
+    const first = Math.min(rows - 1, Math.floor(at / lineHeight));
+    const last = Math.min(rows, Math.ceil((at + view) / lineHeight));   // the row after the last in view
     const shown = [];
-    for (let k = first; k < buffer.lineCount && rowStart[k] * lineHeight < at + view; k++) shown.push(line(buffer.pieces(k)));
-    lines.style.top = `${scrolled - (at - rowStart[first] * lineHeight)}px`;
+    for (let k = lineOf(first); k < buffer.lineCount && rowStart[k] < last; k++) {
+      shown.push(line(k, Math.max(first, rowStart[k]) - rowStart[k], Math.min(last, rowStart[k + 1]) - rowStart[k]));
+    }
+    lines.style.top = `${scrolled - (at - first * lineHeight)}px`;
     lines.replaceChildren(...shown);
   }
 
-  function line(pieces) {
+  // Rows from .. to - 1 of line k.
+  function line(k, from, to) {
+    const [start, end] = buffer.range(k);
+    const bounds = rowBounds(buffer.bytes, start, end, columns, marks.get(k), from, to - from);
+    const link = buffer.link(k);
     const div = html('div', { class: 'console-line' });
+    for (let r = 0; r + 1 < bounds.length; r++) div.append(row(buffer.pieces(k, [bounds[r], bounds[r + 1]]), link));
+    return div;
+  }
+
+  function row(pieces, link) {
+    const div = html('div', { class: 'console-row' });
     for (const { text, typed } of pieces) {
-      const link = !typed && printedLink(text);
       if (typed) div.append(html('span', { class: 'typed' }, text));
       else if (link) div.append(html('a', { href: href(link.query), 'data-query': link.query, 'data-address': link.address }, text));
       else div.append(text);
@@ -114,7 +145,7 @@ export function makeOutputView(pane, href, open) {
   }
 
   return {
-    show(next) { buffer = next; atEnd = true; counted = 0; redrawSoon(); },
+    show(next) { buffer = next; atEnd = true; counted = 0; marks.clear(); plain.fill(0); redrawSoon(); },
     changed: redrawSoon,
   };
 }
