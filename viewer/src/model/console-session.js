@@ -5,7 +5,7 @@
 //
 //   const session = await startSession(module, {
 //     output(bytes) {}, errors(bytes) {},  // standard output and error, in chunks
-//     typed(bytes) {},                    // a piece of input as the program takes it
+//     typed(bytes, end) {},               // a piece of input as the program takes it; end: the input ends after it
 //     fed(session) {},                    // after each slice of pieces fed, while more are queued
 //     settled(session) {},                // waiting with nothing queued, or ended, or stopped
 //   });
@@ -64,7 +64,7 @@ export async function startSession(module, hooks = {}, { args, turn } = {}) {
     while (queue.length && Date.now() < until) {
       if (run.state !== 'waiting') { queue.length = 0; break; }   // it has ended: the rest is never read
       const { bytes, end } = queue.shift();
-      on.typed(bytes);
+      on.typed(bytes, end);
       if (bytes.length) run.feed(bytes);
       if (end) run.end();
     }

@@ -78,3 +78,123 @@ export function stepStory(store) {
 
 // The pieces as one plain text.
 export const storyText = (pieces) => pieces.map((p) => (typeof p === 'string' ? p : p.text)).join('');
+
+// ---- what the program did with the input --------------------------------
+
+const ROLES = ['the first vertex id', 'the second vertex id', 'the weight'];
+const WHY = { negative: 'the number of nodes must be 0 or more', memory: 'not enough memory for that many nodes' };
+const listed = (xs) => (xs.length < 2 ? xs.join('') : `${xs.slice(0, -1).join(', ')} and ${xs[xs.length - 1]}`);
+const times = (n) => (n === 1 ? 'once' : n === 2 ? 'twice' : `${n} times`);
+const discarding = (rest) => (rest ? `discarded the rest of the line (${rest}) and asked for it again` : 'asked for it again');
+
+// One sentence per note (model/reading.js), or per run of notes that tell
+// one thing: a token read in part with what became of its rest, values
+// carried over from one line.
+export function readingSentences(notes) {
+  const out = [];
+  let after = '';   // a token read in part was typed after a record, on its line
+  for (let k = 0; k < notes.length; k++) {
+    const n = notes[k], next = notes[k + 1];
+    const restOf = (kind) => next && next.kind === kind && next.of === n.token;
+    switch (n.kind) {
+      case 'count-refused':
+        out.push(`${n.token === null ? 'A vertex count' : n.token} was refused as the vertex count (${WHY[n.why]}) and asked for again` +
+                 `${n.rest ? `; the rest of its line (${n.rest}) was discarded` : ''}.`);
+        break;
+      case 'count-part':
+        if (restOf('direction')) {
+          k++;
+          out.push(`${n.token} was read as ${n.value} vertices, and its ${n.left} as the answer to directed or not: ` +
+                   `${next.directed ? 'it starts with y, so the graph is directed' : 'it does not start with y, so the graph is undirected'}.`);
+        } else out.push(`${n.token} was read as ${n.value} vertices; ${n.left} was left for the next read.`);
+        break;
+      case 'count-none':
+        out.push(`${n.token} is not a number, so the graph has 0 vertices and the direction was not asked.`);
+        break;
+      case 'direction':
+        out.push(`${n.word} was taken as the answer to directed or not: ${n.directed ? 'it starts with y, so the graph is directed'
+          : 'it does not start with y, so the graph is undirected'}.`);
+        break;
+      case 'discarded':
+        out.push(`The rest of that line${n.rest ? ` (${n.rest})` : ''} was discarded, and ${ROLES[n.role]} asked for again.`);
+        break;
+      case 'part': {
+        const read = `${n.token}${after} was read as ${n.value} (${ROLES[n.role]})`;
+        after = '';
+        if (restOf('not-integer') || restOf('beyond-int') || restOf('rest-read')) {
+          k++;
+          const head = `${read}, and its ${n.left} as ${ROLES[next.role]}`;
+          out.push(next.kind === 'rest-read' ? `${head}.` : `${head}, which ${refusal(next)}: the program ${discarding(next.rest)}.`);
+        } else out.push(`${read}; its ${n.left} was left for the next read.`);
+        break;
+      }
+      case 'not-integer':
+      case 'beyond-int':
+        out.push(`${n.token}${n.of ? `, left over from ${n.of}` : ''}, read as ${ROLES[n.role]}, ${refusal(n)}: the program ${discarding(n.rest)}.`);
+        break;
+      case 'rest-read':
+        out.push(`${n.token}, left over from ${n.of}, was read as ${ROLES[n.role]}.`);
+        break;
+      case 'carried': {
+        const run = [n];
+        while (notes[k + 1]?.kind === 'carried' && notes[k + 1].record === n.record) run.push(notes[++k]);
+        const last = run[run.length - 1], then = notes[k + 1];
+        if (then?.kind === 'part' && then.token === last.token && then.role === last.role) {   // told with its part
+          run.pop();
+          after = `, typed on the same line after record #${n.record},`;
+        }
+        if (run.length) out.push(`${listed(run.map((c) => c.token))}, typed on the same line after record #${n.record}, ` +
+                 `${run.length > 1 ? 'were' : 'was'} read as ${listed(run.map((c) => ROLES[c.role]))}.`);
+        break;
+      }
+      case 'lost':
+        out.push(`${n.triple ? `${n.triple.join(' ')} was read, but` : 'A triple was read, but'} there was no memory for its record: it was not added.`);
+        break;
+      case 'end':
+        out.push(`${n.triple.join(' ')} ended the run, as a vertex id is negative.`);
+        break;
+      case 'cut':
+        out.push(n.role ? `The input ended before ${ROLES[n.role]}: no record was added.` : 'The input ended.');
+        break;
+      case 'retries':
+        out.push(`The program asked again ${times(n.count)} ("That's not an integer - please try again").`);
+        break;
+      default:
+    }
+  }
+  return out;
+}
+
+function refusal(n) {
+  if (n.kind === 'not-integer') return 'is not an integer';
+  return `is beyond an int (${n.token.startsWith('-') ? 'at least -2147483648' : 'at most 2147483647'})`;
+}
+
+// Whether a triple the reading took for a record is that record: the same
+// ids, and the weight as the program prints it (six significant digits).
+function sameRecord(triple, r) {
+  const w = Number(r.w);
+  return triple[0] === r.a && triple[1] === r.b && Math.abs(w - triple[2]) <= 5e-6 * Math.abs(triple[2]);
+}
+
+// What the program did with the input typed for the record added at the
+// store's step (sentences), from reading (model/reading.js; null: a link
+// not typed into this page), when it read it as that record.
+export function typedStory(store, reading) {
+  const told = reading && store.step > 0 ? reading.told(store.step) : null;
+  const record = told && store.fates[store.step - 1].record;
+  return told && (!told.triple || sameRecord(told.triple, record)) ? readingSentences(told.notes) : [];
+}
+
+// What the program did with the input typed since its last record
+// (sentences), and the values of the next record read so far.
+export function sinceStory(reading) {
+  const { notes, values } = reading.pending();
+  const out = readingSentences(notes);
+  const done = notes.some((n) => ['end', 'cut'].includes(n.kind));
+  const named = new Set(notes.filter((n) => ['carried', 'part', 'rest-read'].includes(n.kind)).map((n) => n.role));
+  if (values.length && !done && named.size < values.length) {
+    out.push(`So far the next record has ${listed(values.map(String))} as ${values.length === 1 ? 'its first vertex id' : 'its vertex ids'}.`);
+  }
+  return out;
+}

@@ -8,10 +8,13 @@
 // holds its exit status), 'stopped' when it trapped, 'running' otherwise.
 //
 // wireConsole(page) wires it once; page is
-//   follow(query, address)   show the graph of a link the program printed
-//   open(query, address)     show the graph of a link clicked in the output
+//   follow(query, address, reading)  show the graph of a link the program printed
+//   open(query, address, reading)    show the graph of a link clicked in the output
+//   read(reading)            the run has read more (the story may tell more)
+//   carryingOn()             a run rebuilding the graph shown has started
 //   carryOn()                the input that rebuilds the graph shown, as
 //                            programInput gives it with no end (or null)
+// reading is what the run made of its input so far (model/reading.js).
 // and it returns { canCarryOn(input) }, for the page to say whether there
 // is a graph to carry on from (#console-continue): input is programInput's
 // result for the graph shown (its reason, if any, is why not), or null.
@@ -21,6 +24,7 @@
 import { programModule } from '../model/program-module.js';
 import { startSession } from '../model/console-session.js';
 import { ConsoleBuffer } from '../model/console-buffer.js';
+import { Reading } from '../model/reading.js';
 import { makeOutputView } from './console-output.js';
 import { wireInput } from './console-input.js';
 import { download } from './export.js';
@@ -40,7 +44,9 @@ export function wireConsole(page) {
   $('console-region').hidden = false;
   const panel = $('console'), field = $('console-input'), status = $('console-status'), errors = $('console-errors');
   const decoder = new TextDecoder();
-  const view = makeOutputView($('console-output'), (query) => `${ownAddress()}?${query}`, page.open);
+  let reading = new Reading();   // what the run made of its input
+  const view = makeOutputView($('console-output'), (query) => `${ownAddress()}?${query}`,
+                              (query, address) => page.open(query, address, reading));
   let buffer = new ConsoleBuffer();
   let session = null;
   let generation = 0;   // runs started; handlers of an earlier one do nothing
@@ -63,7 +69,7 @@ export function wireConsole(page) {
     const started = performance.now();
     const link = buffer.lastLink(checked);
     checked = Math.max(0, buffer.lineCount - 1);
-    if (link) page.follow(link.query, link.address);
+    if (link) page.follow(link.query, link.address, reading);
     const now = performance.now();
     nextFollow = now + Math.max(FOLLOW_MS, FOLLOW_SHARE * (now - started));
   }
@@ -75,6 +81,7 @@ export function wireConsole(page) {
     early.length = 0;
     const mine = ++generation;
     buffer = new ConsoleBuffer();
+    const read = reading = new Reading(), typed = new TextDecoder(), printed = new TextDecoder();
     checked = 0;
     following = lines.length === 0;
     view.show(buffer);
@@ -85,8 +92,13 @@ export function wireConsole(page) {
     let run;
     try {
       run = await startSession(await programModule(), {
-        output: current((bytes) => { buffer.append(bytes); view.changed(); }),
-        typed: current((bytes) => { buffer.append(bytes, true); view.changed(); }),
+        output: current((bytes) => { buffer.append(bytes); view.changed(); read.printed(printed.decode(bytes, { stream: true })); }),
+        typed: current((bytes, end) => {
+          buffer.append(bytes, true);
+          view.changed();
+          read.typed(typed.decode(bytes, { stream: true }));
+          if (end) read.end();
+        }),
         errors: current((bytes) => { errors.textContent += decoder.decode(bytes, { stream: true }); errors.hidden = false; }),
         fed: current((s) => {
           if (following && performance.now() >= nextFollow) follow();
@@ -95,6 +107,7 @@ export function wireConsole(page) {
         settled: current((s) => {
           following = true;
           follow();
+          page.read(read);
           setState(s.state, s);
         }),
       });
@@ -127,6 +140,7 @@ export function wireConsole(page) {
   $('console-continue').addEventListener('click', () => {
     const input = page.carryOn();
     if (!input || input.reason) return;
+    page.carryingOn();
     start(input.text.match(/[^\n]*\n/g));
     field.focus();
   });

@@ -36,6 +36,7 @@ import { makeTooltip } from './tooltip.js';
 import { downloadSvg, downloadPng, copyText } from './export.js';
 import { renderSummary, renderUndrawable } from './summary.js';
 import { renderStore, wireStore } from './store.js';
+import { renderStory } from './story.js';
 import { renderLegend } from './legend.js';
 import { markNewest } from './newest.js';
 import { say, quiet } from './message.js';
@@ -110,7 +111,7 @@ function render(step) {
   const input = programInput(graph, step);
   const fillPanel = () => {
     if (shown?.parts !== parts) return;   // drawn over since
-    renderStore(graph, step, store, !shown.stepsSet, input);
+    renderStore(graph, step, store, !shown.stepsSet, input, { reading: shown.reading, latest: step === graph.records.length });
     shown.stepsSet = true;
   };
   if (!shown.stepsSet && (view.records.length > QUICK_LABELS || shown.following)) requestAnimationFrame(() => setTimeout(fillPanel));
@@ -181,8 +182,14 @@ function clear() {
 // Draws the graph of a query, or explains why it can't. A bad link leaves
 // the graph drawn as it is; while the user may still be typing (pending) it
 // gets a quiet status rather than an alert. Returns true when drawn.
-function show(query, address, pending = false) {
-  if (shown && shown.query === query) { quiet(); return true; }
+// reading: what the console's run made of the input it printed the link
+// for (model/reading.js), told by the story.
+function show(query, address, pending = false, reading = null) {
+  if (shown && shown.query === query) {
+    quiet();
+    if (reading) { shown.reading = reading; tell(); }
+    return true;
+  }
   let graph;
   try {
     graph = parseQuery(query);
@@ -202,7 +209,7 @@ function show(query, address, pending = false) {
   const layout = startLayout(graph.count, graph.records);
   shown = { graph, query, address, layout, settler: { stop() {} },
             step: 0, store: null, parts: null, index: null,
-            stepsSet: false, dragged: false, dragging: null, following: false };
+            stepsSet: false, dragged: false, dragging: null, following: false, reading };
   render();
   fit();
   follow();
@@ -219,17 +226,17 @@ function follow() {
 // but when it has the graph shown in it (the same vertices, and the records
 // shown as its first ones), the vertices keep their places and only those
 // that get their first record now are placed.
-function followProgram(query, address) {
-  if (!shown || shown.query === query) return show(query, address);
+function followProgram(query, address, reading) {
+  if (!shown || shown.query === query) return show(query, address, false, reading);
   let graph;
-  try { graph = parseQuery(query); } catch (_) { return show(query, address); }
+  try { graph = parseQuery(query); } catch (_) { return show(query, address, false, reading); }
   const was = shown.graph;
   const carriesOn = graph.directed === was.directed && graph.count === was.count &&
     was.records.every((r, k) => graph.records[k]?.key === r.key);
-  if (!carriesOn) return show(query, address);
+  if (!carriesOn) return show(query, address, false, reading);
   quiet();
   growLayout(shown.layout, graph.records);
-  Object.assign(shown, { graph, query, address, stepsSet: false, following: true });
+  Object.assign(shown, { graph, query, address, stepsSet: false, following: true, reading });
   render();
   renderLegend(shown.store.fates, shown.parts.drawn.filter((d) => d.kind === 'stub').length);
   if (!zoomer.touched() && !shown.dragged) fit();
@@ -240,6 +247,11 @@ function followProgram(query, address) {
 // again; some browsers refuse this on file:// pages, which is harmless.
 function keepAddress(query, push = false) {
   try { history[push ? 'pushState' : 'replaceState'](null, '', '?' + query); } catch (_) { /* not allowed here */ }
+}
+
+// The story again, for what the console's run has read since (the rest of the panel stays).
+function tell() {
+  if (shown?.stepsSet) renderStory(shown.store, $('step-story'), shown.reading, shown.step === shown.graph.records.length);
 }
 
 wireLinkBox($('link'), $('paste'), (text, pending) => {
@@ -358,8 +370,10 @@ $('copy-link').addEventListener('click', async () => {
 });
 
 const consolePanel = wireConsole({
-  follow(query, at) { if (followProgram(query, at)) keepAddress(query); },
-  open(query, at) { if (show(query, at)) keepAddress(query, true); },
+  follow(query, at, reading) { if (followProgram(query, at, reading)) keepAddress(query); },
+  open(query, at, reading) { if (show(query, at, false, reading)) keepAddress(query, true); },
+  read(reading) { if (shown && shown.reading === reading) tell(); },
+  carryingOn() { if (shown) { shown.reading = null; tell(); } },   // its records were typed into another run
   carryOn: () => shown && programInput(shown.graph, shown.step, false),
 });
 

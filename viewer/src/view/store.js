@@ -22,8 +22,9 @@ export function wireStore(go) {
 
 // Fills the panel with store, the replay of graph up to step, and input,
 // programInput(graph, step); fresh says the graph is new, so the step
-// control is set for it. With no graph the panel is emptied and hidden.
-export function renderStore(graph, step, store, fresh, input) {
+// control is set for it; told is { reading, latest } for the story
+// (view/story.js). With no graph the panel is emptied and hidden.
+export function renderStore(graph, step, store, fresh, input, told = {}) {
   $('store').hidden = !graph;
   if (!graph) {
     for (const id of ['step-story', 'adjacency', 'all-edges']) $(id).replaceChildren();
@@ -31,7 +32,7 @@ export function renderStore(graph, step, store, fresh, input) {
     return;
   }
   if (fresh) setSteps(controls(), graph.records.length, step);
-  renderStory(store, $('step-story'));
+  renderStory(store, $('step-story'), told.reading, told.latest);
   renderListings(graph, store, $('adjacency'), $('all-edges'));
   for (const id of ['adjacency', 'all-edges']) markNewest($(id), step);
   $('memory-key').hidden = !memory.render(graph, step);
