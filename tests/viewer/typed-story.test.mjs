@@ -11,6 +11,7 @@
 // playwright-core is missing.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
+import { consoleSettled as settled, typeLines } from './typing.mjs';
 import { prerequisitesOrSkip, usePages, setStep } from './browser.mjs';
 import { PROGRAM, run } from '../model/native.mjs';
 import { Reading } from '../../viewer/src/model/reading.js';
@@ -19,15 +20,6 @@ import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
 
 const env = await prerequisitesOrSkip('to compare the story with');
-const settled = (page) => page.waitForSelector('#console:is([data-state="waiting"], [data-state="ended"])', { timeout: 60000 });
-
-async function typeLines(page, lines) {
-  for (const line of lines) {
-    await page.fill('#console-input', line);
-    await page.press('#console-input', 'Enter');
-    await settled(page);
-  }
-}
 
 // The story's parts as the page shows them at the step shown.
 const story = (page) => page.evaluate(() => {

@@ -5,8 +5,9 @@
 // go through the lines sent before; Ctrl-D sends what is in the field,
 // without a newline, and then the end of input.
 //   wireInput(field, { send(line), finish(text) })
-// send gets a line without its newline. Returns { end() }, what Ctrl-D
-// does (for a button).
+// send gets a line without its newline. Returns { end(), reset() }: what
+// Ctrl-D does (for a button), and emptying the field for a new run (the
+// lines sent stay to recall).
 
 export function wireInput(field, { send, finish }) {
   const history = [];
@@ -67,5 +68,6 @@ export function wireInput(field, { send, finish }) {
   field.addEventListener('paste', (event) => insert(event, event.clipboardData));
   field.addEventListener('drop', (event) => insert(event, event.dataTransfer));
 
-  return { end };
+  const reset = () => { put(''); back = 0; draft = ''; };
+  return { end, reset };
 }

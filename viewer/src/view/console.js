@@ -11,6 +11,7 @@
 //   follow(query, address, reading)  show the graph of a link the program printed
 //   open(query, address, reading)    show the graph of a link clicked in the output
 //   read(reading)            the run has read more (the story may tell more)
+//   restart()                Restart: show nothing until the new run prints a link
 //   carryingOn()             a run rebuilding the graph shown has started
 //   carryOn()                the input that rebuilds the graph shown, as
 //                            programInput gives it with no end (or null)
@@ -130,9 +131,11 @@ export function wireConsole(page) {
     if (end) session.finish(text); else session.send(`${text}\n`);
     setState(session.state, session);
   };
-  const input = wireInput(field, { send: (line) => send(line, false), finish: (text) => send(text, true) });
-  $('console-end').addEventListener('click', input.end);
-  $('console-restart').addEventListener('click', () => { start(); field.focus(); });
+  const line = wireInput(field, { send: (text) => send(text, false), finish: (text) => send(text, true) });
+  $('console-end').addEventListener('click', line.end);
+  // A new run clears the line half typed for the last one; Restart shows
+  // nothing until the new run prints a link.
+  $('console-restart').addEventListener('click', () => { line.reset(); page.restart(); start(); field.focus(); });
   // As in a terminal, a click in the output (not a link, nor the end of a selection) is for typing.
   $('console-output').addEventListener('click', (event) => {
     if (!event.defaultPrevented && !field.disabled && document.getSelection().isCollapsed) field.focus();
@@ -140,6 +143,7 @@ export function wireConsole(page) {
   $('console-continue').addEventListener('click', () => {
     const input = page.carryOn();
     if (!input || input.reason) return;
+    line.reset();
     page.carryingOn();
     start(input.text.match(/[^\n]*\n/g));
     field.focus();

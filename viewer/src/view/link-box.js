@@ -5,9 +5,15 @@
 // goes into the box: the box gets only the line that holds the link, which
 // is read straight from the paste, as laying out megabytes in a text box
 // takes seconds.
+// Returns { show(link) }: puts the link of a graph shown from elsewhere (the
+// console, the address) in the box, or empties it ('' for no graph), so the
+// box never holds a link of a graph not shown. A link longer than
+// SHOWN_MAX is not put in (laying it out would hold the page up at every
+// edge the console draws): the box is emptied and says so.
 import { linkLine } from '../model/link.js';
 
 const TYPING_PAUSE = 300;     // ms after the last keystroke before a typed link is drawn
+const SHOWN_MAX = 20000;      // characters of a link put in the box
 
 export function wireLinkBox(box, form, onText) {
   let typingTimer = 0;
@@ -30,4 +36,13 @@ export function wireLinkBox(box, form, onText) {
     if (event.key === 'Enter' && !event.shiftKey) { event.preventDefault(); now(); }
   });
   form.addEventListener('submit', (event) => { event.preventDefault(); now(); });
+  const placeholder = box.placeholder;
+  return {
+    show(link) {
+      clearTimeout(typingTimer);   // (a link typed and not yet drawn gives way to the graph shown)
+      const long = link.length > SHOWN_MAX;
+      if (box.value !== (long ? '' : link)) box.value = long ? '' : link;
+      box.placeholder = long ? `The link of the graph shown is ${link.length} characters long: Copy link copies it.` : placeholder;
+    },
+  };
 }

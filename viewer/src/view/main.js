@@ -246,7 +246,7 @@ function followProgram(query, address, reading) {
 // Keeps the address in step with the graph shown, so a reload shows it
 // again; some browsers refuse this on file:// pages, which is harmless.
 function keepAddress(query, push = false) {
-  try { history[push ? 'pushState' : 'replaceState'](null, '', '?' + query); } catch (_) { /* not allowed here */ }
+  try { history[push ? 'pushState' : 'replaceState'](null, '', query ? '?' + query : location.pathname); } catch (_) { /* not allowed here */ }
 }
 
 // The story again, for what the console's run has read since (the rest of the panel stays).
@@ -254,12 +254,14 @@ function tell() {
   if (shown?.stepsSet) renderStory(shown.store, $('step-story'), shown.reading, shown.step === shown.graph.records.length);
 }
 
-wireLinkBox($('link'), $('paste'), (text, pending) => {
+// The link box shows the link of the graph shown, or nothing, whatever showed it.
+const boxFollows = () => linkBox.show(shown ? `${shown.address || ownAddress()}?${shown.query.replace(/^\?/, '')}` : '');
+const linkBox = wireLinkBox($('link'), $('paste'), (text, pending) => {
   if (text.trim() === '') { show(location.search, ''); return; }
   const link = linkFromText(text);
   if (show(link.query, link.address, pending)) keepAddress(link.query);
 });
-addEventListener('popstate', () => show(location.search, ''));
+addEventListener('popstate', () => { show(location.search, ''); boxFollows(); });
 wireStore((step) => render(step));
 
 // ---- moving around -----------------------------------------------------
@@ -370,12 +372,15 @@ $('copy-link').addEventListener('click', async () => {
 });
 
 const consolePanel = wireConsole({
-  follow(query, at, reading) { if (followProgram(query, at, reading)) keepAddress(query); },
-  open(query, at, reading) { if (show(query, at, false, reading)) keepAddress(query, true); },
+  follow(query, at, reading) { if (followProgram(query, at, reading)) { keepAddress(query); boxFollows(); } },
+  open(query, at, reading) { if (show(query, at, false, reading)) { keepAddress(query, true); boxFollows(); } },
   read(reading) { if (shown && shown.reading === reading) tell(); },
+  // Restart: nothing of the last run stays on screen until the new one prints a link.
+  restart() { clear(); quiet(); renderSummary(null); keepAddress(''); boxFollows(); },
   carryingOn() { if (shown) { shown.reading = null; tell(); } },   // its records were typed into another run
   carryOn: () => shown && programInput(shown.graph, shown.step, false),
 });
 
 show(location.search, '');
+boxFollows();
 renderTools();
