@@ -322,7 +322,7 @@ describe('the steps of a run', () => {
   // What a student reads: a table of (algorithm, link, step, story).
   const STORIES = [
     ['bfs', FIVE, 1, 'Take 0 from the front of the queue and walk its list (2 records).'],
-    ['bfs', FIVE, 3, '(0,3:2): 3 is new: visit it (visit 2), reached from 0, and put it at the back of the queue.'],
+    ['bfs', FIVE, 3, '(0,3:2): 3 is new: visit it (3rd), reached from 0, and put it at the back of the queue.'],
     ['bfs', FIVE, -1, 'The queue is empty: 5 of 5 vertices visited from 0. A refused record is on no list, so the run never saw (1,0:9).'],
     ['dfs', FIVE, 7, '4\'s list is done: back to 2\'s list.'],
     ['dijkstra', FIVE, 4, 'Take 3 from the priority queue (distance 2): its distance is final; relax each record on its list.'],

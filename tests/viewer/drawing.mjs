@@ -107,7 +107,8 @@ export function assertGeometry(s, name) {
 // Tags the page itself is made of; anything else would have come from a link.
 const OWN_TAGS = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'h1', 'h2', 'form', 'label',
   'textarea', 'button', 'p', 'svg', 'defs', 'marker', 'path', 'g', 'circle', 'text', 'section', 'ul', 'li', 'script',
-  'main', 'aside', 'div', 'span', 'input', 'pre', 'code', 'rect', 'tspan']);
+  'main', 'aside', 'div', 'span', 'input', 'pre', 'code', 'rect', 'tspan',
+  'select', 'option', 'table', 'colgroup', 'col', 'thead', 'tbody', 'tr', 'th', 'td']);
 
 export function assertNothingInjected(s) {
   assert.deepEqual(s.tags.filter((t) => !OWN_TAGS.has(t)), []);

@@ -47,6 +47,8 @@ import { wireTaps } from './touch.js';
 import { keepPinnedHeight } from './pinned.js';
 import { $, ownAddress } from './dom.js';
 import { wireConsole } from './console.js';
+import { makeMatrix } from './matrix.js';
+import { wireAlgorithms } from './algorithm-panel.js';
 
 const QUICK_LABELS = 600;     // above this many records, a dragged vertex's labels are placed only at the drop
 const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout only this often (ms)
@@ -54,6 +56,9 @@ const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout onl
 const drawing = $('drawing'), viewport = $('viewport');
 const layers = { edges: $('edges'), labels: $('labels'), vertices: $('vertices') };
 const labels = makeLabels(layers.labels, $('highlight'), $('labels-note'), [layers.vertices, $('highlight-ends')]);
+// The matrix beside the listings, and the algorithms run on the lists (both follow the panel).
+const matrix = makeMatrix($('matrix-box'), $('matrix-space'), $('matrix'), $('matrix-note'));
+const algorithms = wireAlgorithms(matrix);
 
 let shown = null;
 
@@ -112,6 +117,8 @@ function render(step) {
   const fillPanel = () => {
     if (shown?.parts !== parts) return;   // drawn over since
     renderStore(graph, step, store, !shown.stepsSet, input, { reading: shown.reading, latest: step === graph.records.length });
+    matrix.render(store);
+    algorithms.render(store, parts, shown.layout.nodes);
     shown.stepsSet = true;
   };
   if (!shown.stepsSet && (view.records.length > QUICK_LABELS || shown.following)) requestAnimationFrame(() => setTimeout(fillPanel));
@@ -144,6 +151,7 @@ function moved() {
   moveView(shown.parts, shown.layout.nodes);
   relabel();
   highlighter.follow();
+  algorithms.moved(shown.layout.nodes);
 }
 
 function rested() {
@@ -175,6 +183,8 @@ function clear() {
   highlighter.clear();
   renderUndrawable([], 0);
   renderStore(null);
+  matrix.render(null);
+  algorithms.render(null);
   renderLegend([], 0);
   renderTools();
 }

@@ -7,7 +7,7 @@
 import { entries, passedOver } from './lists.js';
 import { recorder } from './trace.js';
 import { queue } from './frontier.js';
-import { entryWords, noVertex, plural, unreached, passedWords } from './words.js';
+import { entryWords, noVertex, ordinal, plural, unreached, passedWords } from './words.js';
 
 export function run(store, source, options = {}) {
   const out = entries(store), t = recorder(store.count, options.maxSteps), s = t.live;
@@ -38,10 +38,10 @@ export function run(store, source, options = {}) {
 
 export function story(step, r) {
   switch (step.kind) {
-    case 'start': return [`Start at ${step.v}: visit it (visit 0) and put it in the queue.`];
+    case 'start': return [`Start at ${step.v}: visit it first and put it in the queue.`];
     case 'take': return [`Take ${step.v} from the front of the queue and walk its list` +
                          (step.size ? ` (${plural(step.size, 'record')}).` : ': it is empty.')];
-    case 'new': return [...entryWords(step.entry), `: ${step.entry.to} is new: visit it (visit ${step.order}), ` +
+    case 'new': return [...entryWords(step.entry), `: ${step.entry.to} is new: visit it (${ordinal(step.order + 1)}), ` +
                         `reached from ${step.entry.from}, and put it at the back of the queue.`];
     case 'seen': return [...entryWords(step.entry), `: ${step.entry.to} is visited already.`];
     case 'none': return noVertex(step.entry, r.count);

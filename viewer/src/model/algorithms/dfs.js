@@ -8,7 +8,7 @@
 import { entries, passedOver } from './lists.js';
 import { recorder } from './trace.js';
 import { stack } from './frontier.js';
-import { entryWords, noVertex, plural, unreached, passedWords } from './words.js';
+import { entryWords, noVertex, ordinal, plural, unreached, passedWords } from './words.js';
 
 export function run(store, source, options = {}) {
   const out = entries(store), t = recorder(store.count, options.maxSteps), s = t.live;
@@ -44,8 +44,8 @@ const walk = (size) => (size ? `walk its list (${plural(size, 'record')})` : 'it
 
 export function story(step, r) {
   switch (step.kind) {
-    case 'start': return [`Start at ${step.v}: visit it (visit 0) and ${walk(step.size)}.`];
-    case 'new': return [...entryWords(step.entry), `: ${step.entry.to} is new: go down to it, visit it (visit ${step.order}) ` +
+    case 'start': return [`Start at ${step.v}: visit it first and ${walk(step.size)}.`];
+    case 'new': return [...entryWords(step.entry), `: ${step.entry.to} is new: go down to it, visit it (${ordinal(step.order + 1)}) ` +
                         `and ${walk(step.size)}.`];
     case 'seen': return [...entryWords(step.entry), `: ${step.entry.to} is visited already.`];
     case 'none': return noVertex(step.entry, r.count);

@@ -25,12 +25,13 @@ export const ALGORITHMS = {
   kruskal: { label: 'Kruskal (minimum spanning forest)', source: false, spanning: true, module: kruskal },
 };
 
-// Why the algorithm cannot run on store from source, or null.
+// Why the algorithm cannot run on store from source, or null (source
+// left out: whether it can run on store from some vertex).
 export function cannotRun(name, store, source) {
   const a = ALGORITHMS[name];
   if (a.spanning && notUndirected(store)) return notUndirected(store);
   if (!store.count) return 'The graph has no vertices.';
-  if (a.source && !(Number.isInteger(source) && source >= 0 && source < store.count)) {
+  if (a.source && source !== undefined && !(Number.isInteger(source) && source >= 0 && source < store.count)) {
     return `The start vertex must be a vertex: 0 to ${store.count - 1}.`;
   }
   return null;

@@ -14,6 +14,12 @@ export const mention = (record) => ({ record: record.i, text: recordText(record)
 // list it is on, as that is the way back: "(3,5:2) on 5's list".
 export const entryWords = (e) => [mention(e.record), e.second ? ` on ${e.from}'s list` : ''];
 
+// 1st, 2nd, 3rd, 4th, ... 11th, 12th, 13th, ... 21st.
+export function ordinal(k) {
+  const tens = k % 100, ones = k % 10;
+  return `${k}${tens >= 11 && tens <= 13 ? 'th' : ones === 1 ? 'st' : ones === 2 ? 'nd' : ones === 3 ? 'rd' : 'th'}`;
+}
+
 export const plural = (k, one, many = `${one}s`) => `${k} ${k === 1 ? one : many}`;
 
 const range = (count) => (count ? `0 to ${count - 1}` : 'the graph has none');

@@ -1,0 +1,139 @@
+// The adjacency matrix panel (table#matrix in #matrix-box): a row and a
+// column per vertex, the cell (a, b) the weights of the records on a's
+// list whose other end is b (model/matrix.js). A cell of one record
+// carries its data-record, so hovering it highlights the record
+// everywhere (highlight.js); a cell of more has a span per record.
+//
+// Only the rows and columns in view are made: the box scrolls over a space
+// as big as the whole matrix, and the table, placed where the view is,
+// holds those rows and columns (a few dozen of each) with the ids as
+// headers pinned to its top and left. So a graph of thousands of vertices
+// costs the cells on screen, made again when a scroll reaches new ones.
+// The cells take the marks of a run (algorithm-marks.js) as they are made.
+import { matrixOf, cellOf, cellText } from '../model/matrix.js';
+import { recordText } from '../model/records.js';
+import { html } from './dom.js';
+
+const ROW = 24;          // a row's height (px), as style.css sets it
+const PAD = 12;          // a cell's padding and border, left and right together (px)
+const MAX_CHARS = 14;    // longer cell texts are cut, whole in the cell's title
+const SPARE = 1;         // rows and columns made beyond those in view, each side
+
+export function makeMatrix(box, space, table, note) {
+  let m = null, store = null, charWidth = 0, cellWidth = 0, headWidth = 0;
+  let made = null;      // { r0, r1, c0, c1 } of the cells in the table
+  let marks = null;     // { tree, considered, current, visit(v) } of the run shown, or null
+  let pending = 0;
+
+  const measure = () => {
+    if (charWidth) return;
+    const probe = html('span', {}, '0'.repeat(20));
+    table.replaceChildren(probe);
+    charWidth = probe.getBoundingClientRect().width / 20 || 7.2;
+    probe.remove();
+  };
+
+  // The records of a cell, as its content: the text of one record, or a span per record.
+  function fill(td, records) {
+    if (!records.length) return;
+    const text = cellText(records);
+    if (records.length === 1) {
+      td.dataset.record = records[0].i;
+      td.textContent = text.length > MAX_CHARS ? `${text.slice(0, MAX_CHARS - 1)}\u2026` : text;
+    } else {
+      records.forEach((r, k) => { if (k) td.append(','); td.append(html('span', { 'data-record': String(r.i) }, r.w)); });
+    }
+    td.title = records.map(recordText).join(' ');
+  }
+
+  function markCell(td, a, b, records) {
+    if (!marks) return;
+    if (records.some((r) => marks.tree.has(r.i))) td.dataset.tree = '';
+    if (records.some((r) => marks.cycle.has(r.i))) td.dataset.cycle = '';
+    const c = marks.considered;
+    if (c && c.from === a && c.to === b) td.dataset.considered = '';
+  }
+  const markHead = (th, v) => {
+    if (!marks) return;
+    if (marks.current === v) th.dataset.current = '';
+    if (marks.visited?.(v)) th.dataset.visit = '';
+  };
+
+  // Makes the table for the rows and columns in view (if they changed, or always when forced).
+  function draw(force = false) {
+    pending = 0;
+    if (!m) return;
+    const n = m.count, top = box.scrollTop, left = box.scrollLeft;
+    const r0 = Math.max(0, Math.floor(top / ROW) - 1 - SPARE), r1 = Math.min(n, Math.ceil((top + box.clientHeight) / ROW) + SPARE);
+    const c0 = Math.max(0, Math.floor((left - headWidth) / cellWidth) - SPARE);
+    const c1 = Math.min(n, Math.ceil((left + box.clientWidth - headWidth) / cellWidth) + SPARE);
+    if (!force && made && made.r0 === r0 && made.r1 === r1 && made.c0 === c0 && made.c1 === c1) return;
+    made = { r0, r1, c0, c1 };
+    const head = html('tr'), corner = html('th', { class: 'corner', scope: 'col', title: 'row: the list of; column: the other end' }, 'a\\b');
+    head.append(corner);
+    for (let b = c0; b < c1; b++) {
+      const th = html('th', { scope: 'col', 'data-col': String(b) }, String(b));
+      markHead(th, b);
+      head.append(th);
+    }
+    const rows = [];
+    for (let a = r0; a < r1; a++) {
+      const tr = html('tr'), th = html('th', { scope: 'row', 'data-row': String(a) }, String(a));
+      markHead(th, a);
+      tr.append(th);
+      for (let b = c0; b < c1; b++) {
+        const td = html('td', { 'data-from': String(a), 'data-to': String(b) }), records = cellOf(m, a, b);
+        fill(td, records);
+        markCell(td, a, b, records);
+        tr.append(td);
+      }
+      rows.push(tr);
+    }
+    const cols = html('colgroup');
+    cols.append(html('col', { class: 'head' }), ...Array.from({ length: c1 - c0 }, () => html('col')));
+    table.replaceChildren(cols, html('thead'), html('tbody'));
+    table.tHead.append(head);
+    table.tBodies[0].append(...rows);
+    for (const [k, col] of [...cols.children].entries()) col.style.width = `${k ? cellWidth : headWidth}px`;
+    table.style.width = `${headWidth + (c1 - c0) * cellWidth}px`;   // (a fixed layout needs the table's width)
+    table.style.top = `${r0 * ROW}px`;
+    table.style.left = `${c0 * cellWidth}px`;
+  }
+
+  box.addEventListener('scroll', () => { if (!pending) pending = requestAnimationFrame(() => draw()); }, { passive: true });
+  new ResizeObserver(() => draw()).observe(box);
+  // The arrow keys scroll by a cell (and are not taken for stepping, which they do elsewhere on the page).
+  box.addEventListener('keydown', (ev) => {
+    const by = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] }[ev.key];
+    if (!by || ev.altKey || ev.ctrlKey || ev.metaKey) return;
+    ev.preventDefault();
+    box.scrollBy(by[0] * cellWidth, by[1] * ROW);
+  });
+
+  return {
+    // Shows the matrix of store (null: none).
+    render(now) {
+      store = now;
+      box.hidden = note.hidden = !store;
+      box.previousElementSibling.hidden = !store;   // its heading
+      if (!store) { m = null; table.replaceChildren(); return; }
+      measure();
+      m = matrixOf(store);
+      const n = m.count;
+      headWidth = Math.ceil(String(Math.max(0, n - 1)).length * charWidth + PAD + 4);
+      cellWidth = Math.ceil(Math.min(m.widest, MAX_CHARS) * charWidth + PAD);
+      space.style.width = `${headWidth + n * cellWidth}px`;
+      space.style.height = `${(n + 1) * ROW}px`;
+      const outside = m.outside.length;
+      note.textContent = `Row a, column b: the weights of the records on a\u2019s list whose other end is b, in list order` +
+        (store.directed ? '.' : '; a record on one list only shows on that side.') +
+        (outside ? ` ${outside} record${outside === 1 ? '' : 's'} on the lists lead${outside === 1 ? 's' : ''} to no vertex and ` +
+                   `${outside === 1 ? 'has' : 'have'} no column: ${m.outside.slice(0, 6).map((o) => recordText(o.record)).join(' ')}` +
+                   `${outside > 6 ? ' \u2026' : ''}.` : '') +
+        (n > 30 ? ` Scroll it (or use the arrow keys in it) to see all ${n} rows and columns.` : '');
+      draw(true);
+    },
+    // The marks of a run's step (null: none), on the cells shown and those made later.
+    mark(now) { marks = now; draw(true); },
+  };
+}
