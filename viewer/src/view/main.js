@@ -49,6 +49,7 @@ import { $, ownAddress } from './dom.js';
 import { wireConsole } from './console.js';
 import { makeMatrix } from './matrix.js';
 import { wireAlgorithms } from './algorithm-panel.js';
+import { wireInterchange } from './interchange.js';
 
 const QUICK_LABELS = 600;     // above this many records, a dragged vertex's labels are placed only at the drop
 const SLOW_REDRAW = 1000;     // and the drawing follows the settling layout only this often (ms)
@@ -59,6 +60,7 @@ const labels = makeLabels(layers.labels, $('highlight'), $('labels-note'), [laye
 // The matrix beside the listings, and the algorithms run on the lists (both follow the panel).
 const matrix = makeMatrix($('matrix-box'), $('matrix-space'), $('matrix'), $('matrix-note'));
 const algorithms = wireAlgorithms(matrix);
+const interchange = wireInterchange();   // the files for other tools
 
 let shown = null;
 
@@ -119,6 +121,7 @@ function render(step) {
     renderStore(graph, step, store, !shown.stepsSet, input, { reading: shown.reading, latest: step === graph.records.length });
     matrix.render(store);
     algorithms.render(store, parts, shown.layout.nodes);
+    interchange.render(store);
     shown.stepsSet = true;
   };
   if (!shown.stepsSet && (view.records.length > QUICK_LABELS || shown.following)) requestAnimationFrame(() => setTimeout(fillPanel));
@@ -185,6 +188,7 @@ function clear() {
   renderStore(null);
   matrix.render(null);
   algorithms.render(null);
+  interchange.render(null);
   renderLegend([], 0);
   renderTools();
 }
