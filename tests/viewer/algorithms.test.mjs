@@ -242,3 +242,37 @@ describe('what a run cannot do', { concurrency: PARALLEL }, () => {
     assert.equal(await page.textContent('#algorithm-note'), 'The start vertex must be a vertex: 0 to 2.');
   }));
 });
+
+describe('the panels on a phone and on a desktop, light and dark', { concurrency: PARALLEL }, () => {
+  const FIVE = '?u&w&graph=5,2,4,1,3,3,1,1,0,9,1,2,7,0,3,2,0,1,5';
+  const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+  for (const [size, options] of [['390x844', PHONE], ['1400x850', { viewport: { width: 1400, height: 850 } }]]) {
+    for (const colorScheme of ['light', 'dark']) {
+      test(`${size} ${colorScheme}: nothing sideways; the step control and the story in view with the drawing`, () =>
+        withPage(FIVE, async (page) => {
+          await runOnPage(page, 'dijkstra', 0, 6);
+          const seen = await page.evaluate(() => {
+            scrollTo(0, 0);
+            const canvas = document.getElementById('canvas').getBoundingClientRect();
+            const inView = (id) => {
+              const r = document.getElementById(id).getBoundingClientRect(), hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+              return r.top >= 0 && r.bottom <= innerHeight && Boolean(hit?.closest(`#${id}`));
+            };
+            document.getElementById('canvas').scrollIntoView({ block: 'start' });
+            const withDrawing = { step: inView('algorithm-step'), story: inView('algorithm-story') };
+            // At the page's end (or the panel's), the last of it is not under the step control.
+            const side = document.getElementById('side');
+            side.scrollTop = side.scrollHeight;
+            scrollTo(0, document.documentElement.scrollHeight);
+            const last = document.getElementById('interchange-note').getBoundingClientRect();
+            const dock = document.getElementById('algorithm-dock').getBoundingClientRect();
+            return { pageWidth: document.documentElement.scrollWidth, windowWidth: innerWidth, canvasHeight: canvas.height, withDrawing,
+                     endClear: last.bottom <= dock.top + 1 || dock.bottom <= last.top || getComputedStyle(document.getElementById('algorithm-dock')).position !== 'fixed' };
+          });
+          assert.ok(seen.pageWidth <= seen.windowWidth, `the page is ${seen.pageWidth} px wide in ${seen.windowWidth}`);
+          if (size === '390x844') assert.deepEqual(seen.withDrawing, { step: true, story: true }, 'docked at the foot of the screen');
+          assert.ok(seen.endClear, 'the end of the page is not under the docked step control');
+        }, { ...options, colorScheme }));
+    }
+  }
+});

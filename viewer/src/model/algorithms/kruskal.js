@@ -31,7 +31,7 @@ export function run(store, source, options = {}) {
     up[b] = a; size[a] += size[b];
     t.tree(e.record);
     tree.push(e.record);
-    t.step({ kind: 'take', entry: e, forest: forestOf(tree, store.count) });
+    t.step({ kind: 'take', entry: e });
   });
   const forest = forestOf(tree, store.count);
   return t.finish({ kind: 'end', forest }, { ...fields, order, forest,

@@ -8,7 +8,8 @@
 //                  Dijkstra finished it and Prim took it in)
 //   data-dist      its distance, in the program's number form, inf where there
 //                  is none (Dijkstra and Bellman-Ford: on every vertex)
-//   data-parent    the vertex it was reached from
+//   data-parent    the vertex it was reached from (Dijkstra and Bellman-Ford: on
+//                  every vertex, empty where there is none)
 //   data-frontier  in the queue, on the stack or in the priority queue
 //   data-current   the vertex whose list the step walks
 // A record: data-tree (in the tree), data-considered (the entry the step
@@ -37,7 +38,7 @@ export function vertexMarks(run, state, k) {
   return Array.from({ length: run.count }, (_, v) => [
     ['data-visit', visits && state.visit[v] >= 0 ? String(state.visit[v]) : null],
     ['data-dist', dist ? numberText(state.dist[v]) : null],
-    ['data-parent', state.parent[v] >= 0 ? String(state.parent[v]) : null],
+    ['data-parent', state.parent[v] >= 0 ? String(state.parent[v]) : dist ? '' : null],
     ['data-frontier', frontier[v] ? '' : null],
     ['data-current', step.v === v && step.kind !== 'end' ? '' : null],
   ]);

@@ -48,7 +48,7 @@ export function run(store, source, options = {}) {
       const e = s.best[v];
       t.set('queued', v, 0); t.set('visit', v, order++); t.set('parent', v, e.from); t.via(v, e.record);
       tree.push(e.record);
-      t.step({ kind: 'join', v, entry: e, key, forest: forestOf(tree, store.count) });
+      t.step({ kind: 'join', v, entry: e, key });
       walk(v);
     }
   }
