@@ -94,6 +94,15 @@ for (const [name, viewport] of [['desktop', { width: 1400, height: 850 }], ['pho
         assert.equal(await page.inputValue('#link'), '?u&w&graph=3,0,1');
       }));
 
+    test('a link the box was given is replaced by what is typed or pasted into it after a click', () =>
+      withPage('?u&w&graph=2,0,1,5', async (page) => {
+        assert.equal(await page.inputValue('#link'), viewerUrl('?u&w&graph=2,0,1,5'));
+        await page.click('#link');
+        await page.keyboard.type('?d&w&graph=4,2,3,10');
+        await page.waitForFunction(() => /^Directed graph: 4 vertices/.test(document.getElementById('summary').textContent));
+        assert.equal(await page.inputValue('#link'), '?d&w&graph=4,2,3,10');
+      }));
+
     test('a link too long to lay out in the box leaves it empty, and says so', () => {
       const records = Array.from({ length: 3000 }, (_, k) => `${k % 50},${(k * 7 + 1) % 50},${k}`).join(',');
       return withPage(`?u&w&graph=50,${records}`, async (page) => {

@@ -9,7 +9,9 @@
 // console, the address) in the box, or empties it ('' for no graph), so the
 // box never holds a link of a graph not shown. A link longer than
 // SHOWN_MAX is not put in (laying it out would hold the page up at every
-// edge the console draws): the box is emptied and says so.
+// edge the console draws): the box is emptied and says so. A link put in
+// so is selected whole when the box gets the focus, so that what is typed
+// or pasted then takes its place.
 import { linkLine } from '../model/link.js';
 
 const TYPING_PAUSE = 300;     // ms after the last keystroke before a typed link is drawn
@@ -36,12 +38,18 @@ export function wireLinkBox(box, form, onText) {
     if (event.key === 'Enter' && !event.shiftKey) { event.preventDefault(); now(); }
   });
   form.addEventListener('submit', (event) => { event.preventDefault(); now(); });
+  let shown = false;      // the box holds a link put in by show(), not one typed
+  let focusing = false;   // the focus came with a click, whose mouseup would undo the selection
+  box.addEventListener('input', () => { shown = false; });
+  box.addEventListener('focus', () => { if (shown) { box.select(); focusing = true; } });
+  box.addEventListener('mouseup', (event) => { if (focusing) event.preventDefault(); focusing = false; });
   const placeholder = box.placeholder;
   return {
     show(link) {
       clearTimeout(typingTimer);   // (a link typed and not yet drawn gives way to the graph shown)
       const long = link.length > SHOWN_MAX;
       if (box.value !== (long ? '' : link)) box.value = long ? '' : link;
+      shown = !long && link !== '';
       box.placeholder = long ? `The link of the graph shown is ${link.length} characters long: Copy link copies it.` : placeholder;
     },
   };
