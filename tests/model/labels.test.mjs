@@ -1,9 +1,10 @@
 // Where the weight labels go (viewer/src/model/labels.js): no label placed
 // meets another or a vertex, however crowded the drawing, and zooming in,
-// which makes the labels smaller against it, leaves fewer out.
+// which makes the labels smaller against it, leaves fewer out. A stub's
+// note sits against its far end, beyond it, whichever way it points.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { placeLabels, labelFont, idFont, FONT } from '../../viewer/src/model/labels.js';
+import { placeLabels, labelFont, idFont, stubEndAt, FONT } from '../../viewer/src/model/labels.js';
 import { shapes, R } from '../../viewer/src/model/curves.js';
 import { classify } from '../../viewer/src/model/drawn.js';
 
@@ -46,7 +47,7 @@ test('no label placed meets another label or a vertex, at any label size, and sm
   const { at, items } = crowded(400, 1200);
   let before = Infinity;
   for (const font of [13, 13 / Math.SQRT2, 6.5, 3.25, 1.6]) {
-    const spots = placeLabels(items, at, font);
+    const spots = placeLabels(items, at, font).weights;
     const boxes = spots.map((p, k) => p && box(p, items[k].width, font)).filter(Boolean);
     for (let i = 0; i < boxes.length; i++) {
       for (let j = i + 1; j < boxes.length; j++) assert.ok(!meet(boxes[i], boxes[j]), `font ${font}: labels ${i} and ${j} meet`);
@@ -59,5 +60,45 @@ test('no label placed meets another label or a vertex, at any label size, and sm
     before = left;
   }
   assert.equal(before, 0, 'small enough, every label finds room');
-  assert.ok(placeLabels(items, at, 13).some((p) => !p), 'at full size some are left out');
+  assert.ok(placeLabels(items, at, 13).weights.some((p) => !p), 'at full size some are left out');
+});
+
+test('a stub\'s note touches its far end and lies beyond it, whichever way the stub points, at any label size', () => {
+  const tip = { x: 100, y: 100 }, w = 110;
+  for (const font of [13, 6.5, 1.6]) {
+    const s = font / FONT;
+    for (let k = 0; k < 48; k++) {
+      const u = { x: Math.cos(k * Math.PI / 24), y: Math.sin(k * Math.PI / 24) };
+      const { box } = stubEndAt({ tip, u }, w, font);
+      const gap = Math.hypot(Math.max(box.x0 - tip.x, 0, tip.x - box.x1), Math.max(box.y0 - tip.y, 0, tip.y - box.y1));
+      assert.ok(gap <= 6 * s, `font ${font}, direction ${k}: ${gap} from the end`);
+      // None of the stub itself (the 40 units before its end) is under the note.
+      for (let d = 0.5 * s; d <= 40; d += 0.5) {
+        const q = { x: tip.x - d * u.x, y: tip.y - d * u.y };
+        assert.ok(!(q.x > box.x0 && q.x < box.x1 && q.y > box.y0 && q.y < box.y1), `font ${font}, direction ${k}: the note covers the stub`);
+      }
+    }
+  }
+});
+
+test('stubs\' notes are placed first, each against its own end, and no label meets them or a vertex', () => {
+  const at = Array.from({ length: 30 }, (_, v) => ({ x: (v % 6) * 90, y: Math.floor(v / 6) * 90 }));
+  const records = Array.from({ length: 60 }, (_, i) => ({ i: i + 1, a: i % 30, b: i % 3 ? (i * 7 + 1) % 30 : 40 + i, w: String(i) }));
+  const { drawn } = classify({ count: 30, records });
+  const items = shapes(drawn, at).map((shape, k) => ({ shape, width: 7.2 * (1 + (k % 4)), endWidth: shape.tip ? 100 : 0 }));
+  const { weights, ends } = placeLabels(items, at, FONT);
+  const boxes = [];
+  items.forEach((item, k) => {
+    if (!item.shape.tip) { assert.equal(ends[k], undefined); return; }
+    if (ends[k]) {
+      assert.deepEqual(ends[k], stubEndAt(item.shape, item.endWidth), `stub ${k}'s note where it must be`);
+      boxes.push(ends[k].box);
+    }
+  });
+  assert.ok(boxes.length >= 15, `${boxes.length} of 20 notes placed`);
+  weights.forEach((p, k) => p && boxes.push(box(p, items[k].width, FONT)));
+  for (let i = 0; i < boxes.length; i++) {
+    for (let j = i + 1; j < boxes.length; j++) assert.ok(!meet(boxes[i], boxes[j]), `labels ${i} and ${j} meet`);
+    for (const v of at) assert.ok(!meet(boxes[i], { x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R }), 'a label on a vertex');
+  }
 });

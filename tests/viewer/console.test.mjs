@@ -186,7 +186,7 @@ describe('the picture follows the program', () => {
         if (a !== b) placed.add(a).add(b);
       }
       assert.equal(await page.textContent('#step-label'), 'after record 7 of 7');
-      assert.match(await page.textContent('#summary'), /6 vertices, 7 records/);
+      assert.match(await page.textContent('#summary'), /6 vertices, 7 edges/);
     }));
 
   test('a link clicked in the output shows its graph, and the document stays', () =>

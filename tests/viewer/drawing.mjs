@@ -18,7 +18,8 @@ export function read(page, samples = 40) {
       return { id: v.dataset.vertex, label: ids[v.dataset.vertex]?.textContent ?? '', ...centre(c), r: c.width / 2, name: v.getAttribute('aria-label') };
     });
     const edges = [...document.querySelectorAll('[data-edge]')].map((p) => {
-      const t = document.querySelector(`#labels [data-record="${p.dataset.record}"]`), len = p.getTotalLength();
+      const t = document.querySelector(`#labels .weight[data-record="${p.dataset.record}"]`), len = p.getTotalLength();
+      const end = document.querySelector(`#labels .stub-end[data-record="${p.dataset.record}"]`);
       const m = p.getScreenCTM(), pts = [];
       for (let i = 0; i <= samples; i++) {
         const q = p.getPointAtLength(len * i / samples);
@@ -28,7 +29,8 @@ export function read(page, samples = 40) {
       const marker = (name) => { const m = getComputedStyle(p)[name]; return m === 'none' ? null : m.replace(/"/g, ''); };
       return { key: p.dataset.edge, record: p.dataset.record, state: p.dataset.state, cls: p.getAttribute('class'),
                markerEnd: marker('markerEnd'), markerStart: marker('markerStart'),
-               label: t ? t.textContent : null, labelAt: t && centre(lb), labelBox: t && boxOf(lb), pts };
+               label: t ? t.textContent : null, labelAt: t && centre(lb), labelBox: t && boxOf(lb), pts,
+               end: end ? end.textContent : null, endBox: end && boxOf(end.getBoundingClientRect()) };
     });
     const all = [...document.querySelectorAll('*')];
     return {

@@ -28,7 +28,7 @@ describe('export and link', { concurrency: PARALLEL }, () => {
       await page.locator('#step').fill('2');
       await page.click('#copy-link');
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), viewerUrl('?u&w&graph=4,1,2,7,0,1,5'));
-      assert.equal(await page.textContent('#tool-status'), 'Link copied: the first 2 of 4 records.');
+      assert.equal(await page.textContent('#tool-status'), 'Link copied: the first 2 of 4 edges.');
       await page.waitForFunction(() => document.getElementById('tool-status').textContent === '', null, { timeout: 8000 });
     }, { permissions: ['clipboard-read', 'clipboard-write'] }));
 

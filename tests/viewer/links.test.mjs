@@ -12,18 +12,18 @@ const withPage = usePages(env, { width: 1280, height: 900 });
 
 describe('links the program prints', { concurrency: PARALLEL }, () => {
   const cases = [
-    { q: '?u&w&graph=3,1,2,7,0,1,5', directed: false, n: 3, edges: ['1,2,7', '0,1,5'], head: /^Undirected graph: 3 vertices, 2 records$/ },
-    { q: '?d&w&graph=4,2,3,10', directed: true, n: 4, edges: ['2,3,10'], head: /^Directed graph: 4 vertices, 1 record$/ },
+    { q: '?u&w&graph=3,1,2,7,0,1,5', directed: false, n: 3, edges: ['1,2,7', '0,1,5'], head: /^Undirected graph: 3 vertices, 2 edges$/ },
+    { q: '?d&w&graph=4,2,3,10', directed: true, n: 4, edges: ['2,3,10'], head: /^Directed graph: 4 vertices, 1 edge$/ },
     { q: '?u&w&graph=2,0,1,5', directed: false, n: 2, edges: ['0,1,5'] },
-    { q: '?u&w&graph=3,1,0,9,2,2,3,0,1,5', directed: false, n: 3, edges: ['1,0,9', '2,2,3', '0,1,5'], head: /3 records: 2 linked, 1 refused$/ },
-    { q: '?u&w&graph=5,7,1,4', directed: false, n: 5, edges: ['7,1,4'], head: /5 vertices, 1 record: 1 partial \(1 with an end out of range\)$/ },
-    { q: '?u&w&graph=0,0,1,5', directed: false, n: 0, edges: [], bad: ['0,1,5'], head: /0 vertices, 1 record: 1 refused \(1 not drawable\)$/ },
-    { q: '?u&w&graph=3,', directed: false, n: 3, edges: [], head: /3 vertices, 0 records$/ },
-    { q: '?d&w&graph=3', directed: true, n: 3, edges: [], head: /3 vertices, 0 records$/ },
+    { q: '?u&w&graph=3,1,0,9,2,2,3,0,1,5', directed: false, n: 3, edges: ['1,0,9', '2,2,3', '0,1,5'], head: /3 edges: 2 linked, 1 refused$/ },
+    { q: '?u&w&graph=5,7,1,4', directed: false, n: 5, edges: ['7,1,4'], head: /5 vertices, 1 edge: 1 partial \(1 with an end out of range\)$/ },
+    { q: '?u&w&graph=0,0,1,5', directed: false, n: 0, edges: [], bad: ['0,1,5'], head: /0 vertices, 1 edge: 1 refused \(1 not drawable\)$/ },
+    { q: '?u&w&graph=3,', directed: false, n: 3, edges: [], head: /3 vertices, 0 edges$/ },
+    { q: '?d&w&graph=3', directed: true, n: 3, edges: [], head: /3 vertices, 0 edges$/ },
     { q: '?d&w&graph=3,0,1,1e+06,1,2,1.5e+07,2,0,-4,1,1,0.5', directed: true, n: 3, edges: ['0,1,1e+06', '1,2,1.5e+07', '2,0,-4', '1,1,0.5'] },
     { q: '?d&w&graph=3,0,1,5,1,0,9,0,1,9,2,2,3,2,2,4,0,5,1,-1,2,2,3,3,3', directed: true, n: 3,
       edges: ['0,1,5', '1,0,9', '0,1,9', '2,2,3', '2,2,4', '0,5,1', '-1,2,2'], bad: ['3,3,3'],
-      head: /8 records: 4 linked, 4 refused \(2 with an end out of range, 1 not drawable\)$/ },
+      head: /8 edges: 4 linked, 4 refused \(2 with an end out of range, 1 not drawable\)$/ },
     { q: '?u&w&graph=4,2,3,10,1,2,7,0,1,5,0,3,2', directed: false, n: 4, edges: ['2,3,10', '1,2,7', '0,1,5', '0,3,2'] },
   ];
   for (const c of cases) {
@@ -37,10 +37,9 @@ describe('links the program prints', { concurrency: PARALLEL }, () => {
       assert.deepEqual(sorted(s.edges.map((e) => e.key)), sorted(c.edges));
       for (const e of s.edges) {
         const [a, b, w] = e.key.split(','), missing = [a, b].find((v) => !(+v >= 0 && +v < c.n));
-        // The weight as written; a stub also names its missing vertex, apart from the weight.
-        const want = missing === undefined ? w
-          : `${w}\u2002${c.directed && missing === a ? 'from' : '\u2192'} ${missing} (no such vertex)`;
-        assert.equal(e.label, want, `label of ${e.key}`);
+        // The weight as written, as every record shows it; a stub also names its missing vertex at its far end.
+        assert.equal(e.label, w, `label of ${e.key}`);
+        assert.equal(e.end, missing === undefined ? null : `${missing}: no such vertex`, `the far end of ${e.key}`);
       }
       assert.ok(s.arrowIsMarker);
       for (const e of s.edges) {

@@ -19,7 +19,7 @@ describe('paste box', { concurrency: PARALLEL }, () => {
       await page.fill('#link', `  ${site}?d&w&graph=4,2,3,10\n`);
       let s = await read(page);
       assert.equal(s.message, null);
-      assert.match(s.summary, /^Directed graph: 4 vertices, 1 record$/);
+      assert.match(s.summary, /^Directed graph: 4 vertices, 1 edge$/);
       assert.deepEqual(s.edges.map((e) => [e.key, e.markerEnd]), [['2,3,10', 'url(#arrow)']]);
       assert.equal(await page.evaluate(() => location.search), '?d&w&graph=4,2,3,10');
       await page.reload();
@@ -79,7 +79,7 @@ describe('paste box', { concurrency: PARALLEL }, () => {
       }, output);
       await page.waitForFunction(() => document.querySelectorAll('[data-edge]').length === 400, null, { timeout: 20000 });
       assert.equal(await page.inputValue('#link'), link, 'the box holds the link line only');
-      assert.match(await page.textContent('#summary'), /^Undirected graph: 200 vertices, 400 records/);
+      assert.match(await page.textContent('#summary'), /^Undirected graph: 200 vertices, 400 edges/);
     }));
 
   test('a real clipboard paste draws the link', () => withPage('', async (page) => {

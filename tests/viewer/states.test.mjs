@@ -5,7 +5,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { prerequisitesOrSkip, usePages } from './browser.mjs';
-import { PARALLEL, SQUARE, STATES } from './drawing.mjs';
+import { read, PARALLEL, SQUARE, STATES } from './drawing.mjs';
 
 const env = await prerequisitesOrSkip();
 const withPage = usePages(env, { width: 1280, height: 900 });
@@ -52,7 +52,7 @@ describe('what the states mean', { concurrency: PARALLEL }, () => {
   test('the title counts the states; tooltip, listings and memory view name each by one word', () =>
     withPage(STATES, async (page) => {
       assert.equal(await page.textContent('#summary'),
-        'Undirected graph: 4 vertices, 4 records: 2 linked, 1 partial, 1 refused (1 with an end out of range)');
+        'Undirected graph: 4 vertices, 4 edges: 2 linked, 1 partial, 1 refused (1 with an end out of range)');
       const words = await page.evaluate(() => {
         const first = (el) => el.getAttribute('title').split('\n')[0];
         return { listing: [...document.querySelectorAll('#all-edges [data-record]')].map(first).reverse(),
@@ -70,16 +70,25 @@ describe('what the states mean', { concurrency: PARALLEL }, () => {
         [...document.querySelectorAll('[title], [aria-label]')].map((e) => `${e.title} ${e.getAttribute('aria-label')}`).join(' '));
       assert.doesNotMatch(everything, /partly/);
       await page.locator('#step').fill('3');
-      assert.equal(await page.textContent('#summary'), 'Undirected graph: 4 vertices, 3 records of 4: 2 linked, 1 refused');
+      assert.equal(await page.textContent('#summary'), 'Undirected graph: 4 vertices, 3 edges of 4: 2 linked, 1 refused');
     }));
 
-  test('a vertex is named with the records on its own list; a stub\'s label says its end is no vertex', () =>
+  test('a vertex is named with the records on its own list; a stub shows its weight, and its far end says it is no vertex', () =>
     withPage(STATES, async (page) => {
       const names = await page.$$eval('[data-vertex]', (gs) => gs.map((g) => g.getAttribute('aria-label')));
       assert.deepEqual(names, ['vertex 0, 1 record on its list', 'vertex 1, 2 records on its list',
                                'vertex 2, 2 records on its list', 'vertex 3, 0 records on its list']);
-      const stub = await page.$eval('#labels [data-record="4"]', (t) => ({ text: t.textContent, apart: t.querySelector('tspan.missing')?.textContent }));
-      assert.deepEqual(stub, { text: '3\u2002\u2192 5 (no such vertex)', apart: '\u2192 5 (no such vertex)' });
+      const drawn = await read(page), stub = drawn.edges.find((e) => e.record === '4');
+      assert.equal(stub.label, '3', 'the weight, as every record shows it');
+      assert.equal(stub.end, '5: no such vertex');
+      // The note is against the stub's far end (the end of its path away from vertex 2), not floating off it.
+      const v = drawn.vertices.find((x) => x.id === '2'), ends = [stub.pts[0], stub.pts[stub.pts.length - 1]];
+      const far = ends.sort((p, q) => Math.hypot(q.x - v.x, q.y - v.y) - Math.hypot(p.x - v.x, p.y - v.y))[0], b = stub.endBox;
+      const gap = Math.hypot(Math.max(b.x0 - far.x, 0, far.x - b.x1), Math.max(b.y0 - far.y, 0, far.y - b.y1));
+      assert.ok(gap <= 6, `the note is ${gap} px from the stub's end`);
+      // And the weight sits on the stub itself.
+      const near = Math.min(...stub.pts.map((q) => Math.hypot(q.x - stub.labelAt.x, q.y - stub.labelAt.y)));
+      assert.ok(near <= 12, `the weight is ${near} px from the stub`);
     }));
 
   test('the story of steps 3 and 4, and the newest record marked in the drawing and the listings', () =>
@@ -98,7 +107,7 @@ describe('what the states mean', { concurrency: PARALLEL }, () => {
       });
       assert.deepEqual(await at(4), {
         story: 'Record #4 (5,2:3) is partial: it went on vertex 2\'s list only, as vertex 5 is out of range (0 to 3).',
-        newest: ['adjacency SPAN:4', 'all-edges SPAN:4', 'drawing path:4', 'drawing text:4'],
+        newest: ['adjacency SPAN:4', 'all-edges SPAN:4', 'drawing path:4', 'drawing text:4', 'drawing text:4'],   // (its weight, and its far end's note)
       });
       assert.deepEqual(await at(0), { story: 'No record typed yet: every list is empty.', newest: [] });
       await page.locator('#step').fill('3');

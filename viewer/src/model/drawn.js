@@ -5,7 +5,7 @@
 // self-loop, or, when its other end is out of range, a stub leaving its
 // vertex. Records with both ends out of range are undrawable. Pure: no DOM.
 import { R } from './curves.js';
-import { stubLabelBox } from './labels.js';
+import { stubEndAt } from './labels.js';
 import { cut } from './link.js';
 
 export const LABEL_MAX = 14;   // longer weights are cut on the label, with the full text in the tooltip
@@ -31,19 +31,15 @@ export function describe(r, directed) {
   return [...lines, ...(r.reasons || [])].join('\n');
 }
 
-// A label: the weight, cut to LABEL_MAX. A stub's label also says which end
-// is no vertex, set apart from the weight so that it cannot be read as a
-// vertex id: ['3', '\u2192 7 (no such vertex)'] ('from 7 ...' for a directed
-// record arriving from it).
-export function labelParts(d, view) {
+// A label: the weight, cut to LABEL_MAX, as every record shows it. A stub
+// also has a note at its far end, where its missing vertex would be, naming
+// it: ['3', '7: no such vertex'].
+export function labelParts(d) {
   const w = cut(d.r.w, LABEL_MAX);
-  if (d.kind !== 'stub') return [w];
-  const id = cut(String(d.missing), 8);
-  return [w, `${view.directed && d.missing === d.a ? 'from' : '\u2192'} ${id} (no such vertex)`];
+  return d.kind === 'stub' ? [w, `${cut(String(d.missing), 8)}: no such vertex`] : [w];
 }
 
-export const LABEL_GAP = '\u2002';   // an en space between a stub label's parts
-export const labelText = (d, view) => labelParts(d, view).join(LABEL_GAP);
+export const labelText = (d) => labelParts(d)[0];
 
 // A vertex's accessible name, with the number of records on its own list.
 export const vertexName = (v, listed) => `vertex ${v}, ${listed} record${listed === 1 ? '' : 's'} on its list`;
@@ -59,9 +55,9 @@ export function extent(parts, at) {
   for (const item of parts.items) {
     const { shape } = item;
     for (const p of [shape.s, shape.e, shape.c || shape.c1, shape.c2 || shape.e]) take(p, 16);
-    if (shape.tip) {   // and a stub's label, beyond its far end
-      const b = stubLabelBox(shape, item.width);
-      take({ x: b.x0, y: b.y0 }, 0); take({ x: b.x1, y: b.y1 }, 0);
+    if (shape.tip) {   // and a stub's note, at its far end
+      const { box } = stubEndAt(shape, item.endWidth);
+      take({ x: box.x0, y: box.y0 }, 0); take({ x: box.x1, y: box.y1 }, 0);
     }
   }
   return x0 > x1 ? null : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };

@@ -3,6 +3,8 @@
 // curve, or just beside it, where its box meets no vertex and no label placed
 // before it. A label with no such place is left out, as maps do: zooming in
 // makes labels smaller against the drawing (labelFont), so room appears.
+// A stub also has a note at its far end, naming its missing vertex: placed
+// there first, before any weight, or left out where it would meet a vertex.
 // A spatial grid keeps this linear in the number of labels.
 // Pure geometry: the labels' widths come in measured (view/text-width.js) at
 // the font size FONT.
@@ -62,34 +64,44 @@ export function idFont(k) {
   return font <= ID_MAX_FONT ? font : null;
 }
 
-// The centre of a stub's label of width w (at font) just past its far end.
-export function stubLabelAt({ tip, u }, w, font = FONT) {
-  const s = font / FONT, d = Math.abs(u.x) * w / 2 + Math.abs(u.y) * HEIGHT * s / 2 + PAD * s + 2 * s;
-  return { x: tip.x + d * u.x, y: tip.y + d * u.y };
+// Where a stub's note of width w (at FONT) goes, at font: against its far
+// end (tip), the way the stub points (u), as text that starts just past it
+// (or ends there, pointing left; or is centred above or below it, pointing
+// up or down), never over the stub: { x, y, anchor } for the text, and its
+// box (with PAD).
+export function stubEndAt({ tip, u }, w, font = FONT) {
+  const s = font / FONT, width = w * s, height = HEIGHT * s, pad = PAD * s, gap = 3 * s;
+  if (Math.abs(u.x) >= 0.4) {   // beside the end: the box starts gap past it, sideways
+    const side = Math.sign(u.x), x = tip.x + side * (gap + pad), y = tip.y + gap * u.y;
+    const x0 = side > 0 ? x - pad : x - width - pad;
+    return { x, y, anchor: side > 0 ? 'start' : 'end',
+             box: { x0, x1: x0 + width + 2 * pad, y0: y - height / 2 - pad, y1: y + height / 2 + pad } };
+  }
+  const x = tip.x + gap * u.x, y = tip.y + Math.sign(u.y || 1) * (gap + height / 2 + pad);   // above or below it
+  return { x, y, anchor: 'middle', box: { x0: x - width / 2 - pad, x1: x + width / 2 + pad, y0: y - height / 2 - pad, y1: y + height / 2 + pad } };
 }
 
-// The box of a stub's label of width w at FONT, where placeLabels first tries it.
-export function stubLabelBox(shape, w) {
-  const c = stubLabelAt(shape, w);
-  return { x0: c.x - w / 2 - PAD, x1: c.x + w / 2 + PAD, y0: c.y - HEIGHT / 2 - PAD, y1: c.y + HEIGHT / 2 + PAD };
-}
-
-// items: [{ shape, width }] (width at FONT); vertices: [{ x, y }]; font: the
-// labels' size. Returns a centre { x, y } per item, or null for a label left out.
+// items: [{ shape, width, endWidth }] (widths at FONT; endWidth for a stub's
+// note); vertices: [{ x, y }]; font: the labels' size. Returns { weights,
+// ends }: a centre { x, y } per item for its weight, and a stub's note as
+// stubEndAt places it (ends[k] is undefined for other records); null for
+// one left out. The stubs' notes are placed first, where they must be.
 export function placeLabels(items, vertices, font = FONT) {
   const s = font / FONT, height = HEIGHT * s, pad = PAD * s;
   const box = (p, w) => ({ x0: p.x - w / 2 - pad, x1: p.x + w / 2 + pad, y0: p.y - height / 2 - pad, y1: p.y + height / 2 + pad });
-  const beyond = (shape, w) => stubLabelAt(shape, w, font);
   const grid = new Grid();
   for (const v of vertices) if (v) grid.add({ x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R });
   const free = (b) => !grid.meets(b, 0.01 * s);
-  return items.map(({ shape, width: w0 }) => {
+  const ends = items.map(({ shape, endWidth }) => {
+    if (!shape.tip) return undefined;
+    const end = stubEndAt(shape, endWidth, font);
+    if (!free(end.box)) return null;
+    grid.add(end.box);
+    return end;
+  });
+  const weights = items.map(({ shape, width: w0 }) => {
     const width = w0 * s;
     const take = (p) => { grid.add(box(p, width)); return p; };
-    if (shape.tip) {   // a stub: just beyond its far end, or else along it as any record
-      const p = beyond(shape, width);
-      if (free(box(p, width))) return take(p);
-    }
     // On the curve at the first free spot, else beside it nearest the middle.
     let beside = null;
     for (let n = 0; n < SPOTS.length; n++) {
@@ -107,4 +119,5 @@ export function placeLabels(items, vertices, font = FONT) {
     }
     return beside ? take(beside) : null;
   });
+  return { weights, ends };
 }

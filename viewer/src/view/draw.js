@@ -6,7 +6,7 @@
 // changes once made: its state is settled when it is added).
 import { svg } from './dom.js';
 import { shapes, shapesAround, pathData, f1, R } from '../model/curves.js';
-import { classify, labelParts, vertexName, LABEL_GAP } from '../model/drawn.js';
+import { classify, labelParts, vertexName } from '../model/drawn.js';
 import { textWidth } from './text-width.js';
 
 // Builds the elements of a view into the layers { edges, labels, vertices }
@@ -36,7 +36,7 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
         [path, item] = aside.get(d.r.i);
         aside.delete(d.r.i);
       } else {
-        item = new Item(d, view);
+        item = new Item(d);
         path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
         path.setAttribute('data-edge', d.r.key);
         path.setAttribute('data-record', item.record);
@@ -81,19 +81,20 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
 
 // What the labels (view/labels.js) and the view's extent need of a drawn
 // record: its number, state and shape (moveView's), and its label's texts
-// and width, worked out when first asked for (a big graph at Fit shows no
-// label, so they are never asked for there).
+// and widths (a stub's note at its far end too), worked out when first
+// asked for (a big graph at Fit shows no label, so they are never asked for there).
 class Item {
-  constructor(d, view) {
-    this.drawn = d; this.view = view;
+  constructor(d) {
+    this.drawn = d;
     this.record = String(d.r.i);
     this.state = d.r.state || 'linked';
     this.shape = null;
   }
-  get parts() { return this.texts || (this.texts = labelParts(this.drawn, this.view)); }
+  get parts() { return this.texts || (this.texts = labelParts(this.drawn)); }
   get weight() { return this.parts[0]; }
-  get missing() { return this.parts[1]; }
-  get width() { return this.measured ?? (this.measured = textWidth(this.parts.join(LABEL_GAP))); }
+  get end() { return this.parts[1]; }
+  get width() { return this.measured ?? (this.measured = textWidth(this.weight)); }
+  get endWidth() { return this.endMeasured ?? (this.endMeasured = this.end ? textWidth(this.end) : 0); }
 }
 
 // Moves the vertices and records to the positions at[v] and gives each item

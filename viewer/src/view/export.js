@@ -5,6 +5,7 @@ import drawingCss from './drawing.css';
 import { svg } from './dom.js';
 import { f1 } from '../model/curves.js';
 import { bytesFromBase64 } from '../model/base64.js';
+import { arrowSize } from '../model/arrow.js';
 
 const MARGIN = 20;
 const PNG_MAX_SIDE = 4096;
@@ -23,8 +24,12 @@ export function svgText(drawing, titleOf) {
   copy.setAttribute('class', 'graph');
   const view = copy.querySelector('#viewport');
   view.removeAttribute('transform');
-  view.classList.remove('far');
+  view.classList.remove('far', 'close');
   copy.querySelector('#vertices')?.classList.remove('ids-hidden');   // (the file is not zoomed: show all it holds)
+  for (const m of copy.querySelectorAll('marker')) {   // the heads' size at 1:1, as the file is shown
+    m.setAttribute('markerWidth', String(arrowSize(1)));
+    m.setAttribute('markerHeight', String(arrowSize(1)));
+  }
   copy.querySelector('#dim')?.remove();
   copy.querySelector('#highlight')?.remove();
   copy.querySelector('#highlight-ends')?.remove();

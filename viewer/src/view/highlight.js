@@ -10,13 +10,17 @@
 // veil. The veil and the copies are a layer of their own in the browser
 // (style.css), so a highlight costs its own few elements; the drawn records
 // marked "incident" look as before (only their copies are styled as marked).
+// The pointer on the drawing's background marks a vertex only when it is
+// near one on screen (vertexAt), and nothing otherwise.
 const TARGET = '[data-record],[data-vertex]';
 
 // drawing is the <svg>; recordsOf(vertexId) gives the record numbers
 // (strings) of a vertex, endsOf(record number) the ids of the vertices a
-// drawn record meets, and looksOf(vertexId) the elements that draw a vertex.
-export function makeHighlight(drawing, recordsOf, endsOf, looksOf) {
+// drawn record meets, looksOf(vertexId) the elements that draw a vertex,
+// and vertexAt(event) the element of the vertex near the pointer, or null.
+export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt = () => null) {
   let current = null, marked = [], paused = false;
+  let nearby = false;   // the highlight is of a vertex near the pointer, not under it
 
   const above = drawing.querySelector('#highlight'), ends = drawing.querySelector('#highlight-ends');
 
@@ -42,6 +46,7 @@ export function makeHighlight(drawing, recordsOf, endsOf, looksOf) {
 
   function mark(el) {
     if (el === current) return;
+    nearby = false;
     clear();
     current = el;
     const ids = el.dataset.record !== undefined ? [el.dataset.record] : recordsOf(Number(el.dataset.vertex));
@@ -77,10 +82,18 @@ export function makeHighlight(drawing, recordsOf, endsOf, looksOf) {
     // (A finger leaves as it lifts: a tap's highlight stays until the next tap, touch.js.)
     if (event.buttons || paused || event.pointerType === 'touch') return;
     const el = event.target.closest?.(TARGET), next = event.relatedTarget?.closest?.(TARGET);
-    if (el && el === current && next !== el) clear();
+    if (el && el === current && next !== el && vertexAt(event) !== el) clear();
+  };
+  // Over the drawing's background: the vertex near the pointer, or none.
+  const move = (event) => {
+    if (event.buttons || paused || event.pointerType === 'touch' || event.target.closest?.(TARGET)) return;
+    const el = vertexAt(event);
+    if (el) { mark(el); nearby = true; } else if (nearby) { nearby = false; clear(); }
   };
   document.addEventListener('pointerover', enter);
   document.addEventListener('pointerout', leave);
+  drawing.addEventListener('pointermove', move);
+  drawing.addEventListener('pointerleave', () => { if (nearby) { nearby = false; clear(); } });
   document.addEventListener('focusin', enter);
   document.addEventListener('focusout', leave);
   return { mark, clear, follow, pause(on) { paused = on; } };

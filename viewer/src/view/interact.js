@@ -6,6 +6,7 @@ import { zoom, zoomIdentity } from 'd3-zoom';
 import { drag } from 'd3-drag';
 import { FONT } from '../model/labels.js';
 import { fitTransform } from '../model/frame.js';
+import { arrowSize, linesKeepWidth } from '../model/arrow.js';
 
 const MAX_FIT_SCALE = 3;   // Fit blows a small graph up at most so far that its ids are 39 px high
 const FAR_PX = 6;          // zoomed out so far that FONT is smaller than this, the records lose their arrowheads (.far)
@@ -24,11 +25,16 @@ export function makeZoom(svgEl, viewport, hooks) {
   const box = svgEl.parentElement;
   let drawn = zoomIdentity;   // the transform on #viewport
   let touched = false;        // has the user zoomed or panned since the last fit?
+  const heads = svgEl.querySelectorAll('marker');
   const commit = (t) => {
     drawn = t;
     svgEl.style.transform = '';
     viewport.setAttribute('transform', t.toString());
     viewport.classList.toggle('far', FONT * t.k < FAR_PX);
+    // Zoomed in, lines and arrowheads keep their size on screen (model/arrow.js).
+    viewport.classList.toggle('close', linesKeepWidth(t.k));
+    const size = String(Math.round(arrowSize(t.k) * 1000) / 1000);
+    for (const m of heads) { if (m.getAttribute('markerWidth') !== size) { m.setAttribute('markerWidth', size); m.setAttribute('markerHeight', size); } }
     hooks.zoomed();
   };
   const behaviour = zoom()

@@ -1,6 +1,7 @@
-// The weight labels of the drawing. They are placed (model/labels.js) for
-// the zoom shown, leaving out those that would meet a vertex or another
-// label, and a <text> element is made only for a label that is placed and
+// The weight labels of the drawing, and the notes at stubs' far ends that
+// name their missing vertices (class stub-end). They are placed
+// (model/labels.js) for the zoom shown, leaving out those that would meet a
+// vertex or another label, and a <text> element is made only for a label that is placed and
 // near the visible part of the drawing; none at all while the labels would
 // be too small to read. A note (#labels-note) says when labels are left out.
 // Placing costs O(records) and is done again only when the vertices move or
@@ -11,7 +12,6 @@ import { svg } from './dom.js';
 import { set, showIds } from './draw.js';
 import { f1 } from '../model/curves.js';
 import { placeLabels, labelFont, idFont } from '../model/labels.js';
-import { LABEL_GAP } from '../model/drawn.js';
 
 const READABLE = 8;   // screen px below which no label is drawn
 
@@ -20,8 +20,8 @@ const READABLE = 8;   // screen px below which no label is drawn
 // vertex ids (#vertices and the highlight's copies of vertices), which take
 // their font size (idFont) and hide them (class ids-hidden) as the zoom asks.
 export function makeLabels(layer, copies, note, idLayers) {
-  const made = new Map();   // record number -> its <text>
-  let placed = null;        // { parts, moves, font, spots } of the last placing
+  const made = new Map();   // record number -> its <text>; a stub's note, 'end' and the number
+  let placed = null;        // { parts, moves, font, spots: { weights, ends } } of the last placing
 
   // parts: drawView's, at its positions at; t: the zoom { x, y, k }; size:
   // [width, height] of the drawing on screen; moving: a vertex being dragged
@@ -45,21 +45,27 @@ export function makeLabels(layer, copies, note, idLayers) {
     const wanted = new Set();
     const newest = String(parts.view.records.length);   // the record added at the step shown (records are 1 to step)
     let left = 0;
-    parts.items.forEach((item, k) => {
-      const p = placed?.spots[k];
-      if (!p) { left++; return; }
-      if (moving !== null && touches(parts.drawn[k])) return;
+    // The text for the key (a record number, or 'end' and it), made once, at p.
+    const put = (key, item, p, cls, text) => {
       if (p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1) return;
-      wanted.add(item.record);
-      let el = made.get(item.record);
+      wanted.add(key);
+      let el = made.get(key);
       if (!el) {
-        el = svg('text', { class: 'weight', 'data-record': item.record, 'data-state': item.state }, item.weight);
-        if (item.missing) el.append(LABEL_GAP, svg('tspan', { class: 'missing' }, item.missing));
+        el = svg('text', { class: cls, 'data-record': item.record, 'data-state': item.state }, text);
+        if (p.anchor) el.setAttribute('text-anchor', p.anchor);
         if (item.record === newest) el.classList.add('newest');
-        made.set(item.record, el);
+        made.set(key, el);
         layer.appendChild(el);
       }
       set(el, 'x', String(f1(p.x))); set(el, 'y', String(f1(p.y)));
+      if (p.anchor) set(el, 'text-anchor', p.anchor);
+    };
+    parts.items.forEach((item, k) => {
+      const p = placed?.spots.weights[k], end = placed?.spots.ends[k];
+      if (!p) left++;
+      if (moving !== null && touches(parts.drawn[k])) return;
+      if (p) put(item.record, item, p, 'weight', item.weight);
+      if (end) put(`end${item.record}`, item, end, 'stub-end', item.end);
     });
     for (const [record, el] of made) if (!wanted.has(record)) { el.remove(); made.delete(record); }
     note.hidden = left === 0;

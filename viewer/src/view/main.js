@@ -32,6 +32,7 @@ import { drawView, moveView } from './draw.js';
 import { makeLabels } from './labels.js';
 import { makeZoom, makeDrag, makeKeys } from './interact.js';
 import { makeHighlight } from './highlight.js';
+import { makeVertexAt } from './near.js';
 import { makeTooltip } from './tooltip.js';
 import { downloadSvg, downloadPng, copyText } from './export.js';
 import { renderSummary, renderUndrawable } from './summary.js';
@@ -317,10 +318,11 @@ function relayout() {
 }
 makeDrag(layers.vertices, viewport, moves);
 makeKeys(drawing, zoomer, { ...moves, fit });
+const vertexAt = makeVertexAt(drawing, zoomer, () => shown?.parts && shown.layout.nodes, (v) => shown.parts.vertices[v]);
 const highlighter = makeHighlight(drawing, (v) => (shown && index().byVertex.get(v)) || [], (id) => {
   const r = shown && index().records.get(id);
   return r ? [r.a, r.b] : [];
-}, (v) => [shown?.parts.vertices[v], shown?.parts.ids?.[v]].filter(Boolean));
+}, (v) => [shown?.parts.vertices[v], shown?.parts.ids?.[v]].filter(Boolean), vertexAt);
 
 function textOf(el) {
   if (!shown) return '';
@@ -344,6 +346,7 @@ wireTaps({
     if (drawing.contains(el)) { entryNote.hide(); tooltip.show(el, x, y); } else { tooltip.hide(); entryNote.show(el); }
   },
   hide() { tooltip.hide(); entryNote.hide(); },
+  vertexAt,
 });
 
 // ---- tools -------------------------------------------------------------
@@ -381,7 +384,7 @@ $('copy-link').addEventListener('click', async () => {
   const link = (shown.address || ownAddress()) + linkQuery({ ...shown.graph, records: shown.graph.records.slice(0, shown.step) });
   if (await copyText(link)) {
     const total = shown.graph.records.length;
-    status(shown.step < total ? `Link copied: the first ${shown.step} of ${total} records.` : 'Link copied.', true);
+    status(shown.step < total ? `Link copied: the first ${shown.step} of ${total} edges.` : 'Link copied.', true);
   } else status('Could not copy the link.');
 });
 

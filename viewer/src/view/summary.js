@@ -1,6 +1,6 @@
-// The page's title line (what graph is drawn, how many records in which
-// states, which are not fully drawn) and the list of records that cannot be
-// drawn.
+// The page's title line (what graph is drawn, how many edges were typed
+// and in which states their records are, which are not fully drawn) and the
+// list of records that cannot be drawn.
 import { cut } from '../model/link.js';
 import { $, html } from './dom.js';
 import { MESSAGE_MAX } from './message.js';
@@ -14,10 +14,11 @@ export function renderSummary(view, parts, total) {
   if (!view) { $('summary').textContent = 'Graph viewer: no graph drawn'; return; }
   const stubs = parts.drawn.filter((d) => d.kind === 'stub').length, lost = parts.undrawable.length;
   const notes = [stubs && `${stubs} with an end out of range`, lost && `${lost} not drawable`].filter(Boolean);
-  // The records' states are counted when any is not linked: "5 records: 3 linked, 1 partial, 1 refused".
+  // The edges typed, as the program calls them, and their records' states
+  // when any is not linked: "5 edges: 3 linked, 1 partial, 1 refused".
   const counts = stateCounts(view.records);
   $('summary').textContent = `${view.directed ? 'Directed' : 'Undirected'} graph: ` +
-    `${plural(view.count, 'vertex', 'vertices')}, ${plural(view.records.length, 'record', 'records')}` +
+    `${plural(view.count, 'vertex', 'vertices')}, ${plural(view.records.length, 'edge', 'edges')}` +
     (view.records.length < total ? ` of ${total}` : '') +
     (counts.linked < view.records.length ? `: ${countsText(counts)}` : '') + (notes.length ? ` (${notes.join(', ')})` : '');
 }

@@ -7,11 +7,12 @@
 const TARGET = '[data-record],[data-vertex]';
 
 // hooks: mark(el) and clear() the highlight; show(el, x, y) the text of el
-// at the point tapped, and hide() it.
+// at the point tapped, and hide() it; vertexAt(ev), the vertex near the
+// point tapped in the drawing (a finger is wider than a small circle), or null.
 export function wireTaps(hooks) {
   document.addEventListener('click', (ev) => {
     if (ev.pointerType !== 'touch' && ev.pointerType !== 'pen') return;
-    const el = ev.target.closest?.(TARGET);
+    const el = ev.target.closest?.(TARGET) || hooks.vertexAt?.(ev);
     if (el) { hooks.mark(el); hooks.show(el, ev.clientX, ev.clientY); }
     else { hooks.clear(); hooks.hide(); }
   });
