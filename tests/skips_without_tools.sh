@@ -14,7 +14,7 @@ source_dir=$1 work=$2 cmake=$3
 
 # tool: the line configuring must print without it (an extended regular expression).
 cases='chromium|viewer\.browser\.[a-z-]+ skipped: chromium not found
-node|viewer\.model skipped: node not found
+node|viewer\.model\.[a-z-]+ skipped: node not found
 npm|viewer\.modules skipped: npm not found
 wasm-opt|viewer\.program-current skipped: wasm-opt not found
 strace|failure\.output_fails_at_every_offset skipped: strace not found
@@ -24,7 +24,7 @@ clang-tidy|lint\.clang-tidy skipped: clang-tidy not found
 cppcheck|lint\.cppcheck skipped: cppcheck not found
 dpkg-shlibdeps|package\.deb skipped: dpkg-shlibdeps not found
 lintian|package\.deb skipped: lintian not found
-dot|viewer\.model.s and viewer\.browser\.interchange.s Graphviz checks skipped: dot not found'
+dot|viewer\.model\.interchange.s and viewer\.browser\.interchange.s Graphviz checks skipped: dot not found'
 
 if [ "$(id -u)" -eq 0 ]; then userns=""; else userns="-r"; fi
 if ! unshare $userns -m sh -c 'mount --bind /dev/null /dev/null' 2>/dev/null; then

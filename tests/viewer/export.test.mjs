@@ -7,10 +7,26 @@ import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { prerequisitesOrSkip, usePages, viewerUrl } from './browser.mjs';
+import { inflateSync } from 'node:zlib';
+import { prerequisitesOrSkip, usePages, viewerUrl, setStep } from './browser.mjs';
 import { read, PARALLEL, STATES } from './drawing.mjs';
 
 const env = await prerequisitesOrSkip();
+
+// A PNG's size and its top left pixel (RGBA, 8 bits a channel): whatever a
+// first row's filter, its first pixel is stored as it is.
+function pngCorner(bytes) {
+  const width = bytes.readUInt32BE(16), height = bytes.readUInt32BE(20);
+  const data = [];
+  for (let at = 8; at < bytes.length;) {
+    const size = bytes.readUInt32BE(at), type = bytes.toString('latin1', at + 4, at + 8);
+    if (type === 'IDAT') data.push(bytes.subarray(at + 8, at + 8 + size));
+    at += 12 + size;
+  }
+  assert.equal(bytes[25], 6, 'RGBA');
+  const rows = inflateSync(Buffer.concat(data));
+  return { width, height, corner: [...rows.subarray(1, 5)] };
+}
 const withPage = usePages(env, { width: 1280, height: 900 });
 
 describe('export and link', { concurrency: PARALLEL }, () => {
@@ -77,6 +93,58 @@ describe('export and link', { concurrency: PARALLEL }, () => {
       assert.equal(a.titles, shown.edges.length, 'each record carries its full text');
       await alone.close();
     }));
+  }
+
+  // What an exported file says besides the drawing, read from the file alone.
+  const caption = (p) => p.evaluate(() => {
+    const texts = (sel) => [...document.querySelectorAll(`${sel} text`)].map((t) => t.textContent);
+    const box = (sel) => { const r = document.querySelector(sel).getBoundingClientRect(); return { top: r.top, bottom: r.bottom }; };
+    return {
+      title: texts('.export-title').join(' '),
+      legend: texts('.export-legend'),
+      samples: [...document.querySelectorAll('.export-legend .sample .edge')].map((e) => getComputedStyle(e).strokeDasharray),
+      background: getComputedStyle(document.querySelector('.background')).fill,
+      titleFill: getComputedStyle(document.querySelector('.export-title text')).fill,
+      order: [box('.export-title'), box('#edges'), box('.export-legend')],
+    };
+  });
+  const LIGHT = { bg: 'rgb(255, 255, 255)', fg: 'rgb(29, 39, 51)' };   // style.css's light scheme
+
+  for (const colorScheme of ['light', 'dark']) {
+    test(`the SVG carries the title over the drawing and the legend of the kinds it draws, on the light colours (${colorScheme})`, () =>
+      withPage(STATES, async (page, context) => {
+        const title = await page.textContent('#summary');
+        const legend = await page.$$eval('#legend li', (lis) => lis.map((li) => li.textContent));
+        const alone = await context.newPage();
+        await alone.goto(pathToFileURL((await save(page, '#export-svg', 'graph.svg')).path).href);
+        const c = await caption(alone);
+        assert.equal(c.title, title, 'the title, whole (wrapped into lines)');
+        assert.deepEqual(c.legend, legend, 'every kind this graph draws: linked, partial, refused, stub, the newest');
+        assert.deepEqual(c.samples.slice(1, 3), ['7px, 4px', '2px, 3px'], 'dashed and dotted, as the records are');
+        assert.deepEqual([c.background, c.titleFill], [LIGHT.bg, LIGHT.fg]);
+        const [head, drawn, foot] = c.order;
+        assert.ok(head.bottom <= drawn.top + 1 && drawn.bottom <= foot.top + 1, `title, drawing, legend: ${JSON.stringify(c.order)}`);
+        // At the first step only the record drawn then is in the legend.
+        await setStep(page, 1);
+        await alone.goto(pathToFileURL((await save(page, '#export-svg', 'graph.svg')).path).href);
+        assert.deepEqual((await caption(alone)).legend.map((t) => t.split(':')[0]), ['linked', 'thicker']);
+        await alone.close();
+      }, { colorScheme, acceptDownloads: true }));
+
+    test(`the PNG has the light background, and the title and legend above and below the drawing (${colorScheme})`, () =>
+      withPage(STATES, async (page) => {
+        const bytes = readFileSync((await save(page, '#export-png', 'graph.png')).path);
+        const { width, height, corner } = pngCorner(bytes);
+        assert.deepEqual(corner, [255, 255, 255, 255], 'a white corner');
+        // As tall as the file with its caption, at the PNG's scale: taller than the drawing alone.
+        const drawn = await page.evaluate(() => {
+          const boxes = ['edges', 'labels', 'vertices'].map((id) => document.getElementById(id).getBBox());
+          const x0 = Math.min(...boxes.map((b) => b.x)), x1 = Math.max(...boxes.map((b) => b.x + b.width));
+          const y0 = Math.min(...boxes.map((b) => b.y)), y1 = Math.max(...boxes.map((b) => b.y + b.height));
+          return { width: x1 - x0, height: y1 - y0 };
+        });
+        assert.ok(height / width > (drawn.height + 40) / (drawn.width + 40) * 1.2, `${width}x${height} for a drawing ${drawn.width}x${drawn.height}`);
+      }, { colorScheme, acceptDownloads: true }));
   }
 
   test('Download PNG gives a PNG image of the drawing', () => withPage(DIRECTED, async (page) => {

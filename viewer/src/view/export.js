@@ -1,26 +1,38 @@
 // Downloads of the drawing (SVG, PNG) and the link of the graph shown.
 // The SVG is standalone: the drawing's style sheet goes inside it with the
-// colours of the theme shown now, so opened alone it looks as on screen.
+// colours of the light scheme, whichever the page shows (a file is read on
+// a white slide or on paper), and it carries the page's title above the
+// drawing and the legend of the kinds of record it draws below it
+// (caption.js), so that it means the same alone.
 import drawingCss from './drawing.css';
 import { svg } from './dom.js';
+import { caption, kindsDrawn } from './caption.js';
 import { f1 } from '../model/curves.js';
 import { bytesFromBase64 } from '../model/base64.js';
 import { arrowSize } from '../model/arrow.js';
 
 const MARGIN = 20;
 const PNG_MAX_SIDE = 4096;
+const HI_DPI = 2;   // a PNG's pixels per pixel of the page: its title and legend are twice the page's text
 
 // The drawing as a standalone SVG document (text). titleOf(el) gives the
-// full text of a record or vertex element, put in as its <title>.
-export function svgText(drawing, titleOf) {
+// full text of a record or vertex element, put in as its <title>; title is
+// the page's title line; px is how many of the file's units make a pixel of
+// the picture it is to be shown as (1 for the SVG file, 1 / scale for a PNG
+// drawn at scale), so that the title and legend are as large as the page's
+// text there.
+export function svgText(drawing, titleOf, title = '', px = 1) {
   const b = drawnBox(drawing);
   const x = b.x - MARGIN, y = b.y - MARGIN, w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
+  const cap = caption(title, kindsDrawn(drawing), w / px);
+  // The title above the drawing and the legend below it, as wide as they need.
+  const top = y - cap.above * px, W = Math.max(w, cap.width * px), H = h + (cap.above + cap.below) * px;
   const copy = drawing.cloneNode(true);
-  for (const a of ['id', 'class', 'role', 'aria-label', 'style']) copy.removeAttribute(a);
+  for (const a of ['id', 'class', 'role', 'aria-label', 'style', 'viewBox']) copy.removeAttribute(a);
   copy.setAttribute('xmlns', 'http://www.w3.org/2000/svg');
-  copy.setAttribute('viewBox', `${r1(x)} ${r1(y)} ${r1(w)} ${r1(h)}`);
-  copy.setAttribute('width', String(Math.ceil(w)));
-  copy.setAttribute('height', String(Math.ceil(h)));
+  copy.setAttribute('viewBox', `${r1(x)} ${r1(top)} ${r1(W)} ${r1(H)}`);
+  copy.setAttribute('width', String(Math.ceil(W)));
+  copy.setAttribute('height', String(Math.ceil(H)));
   copy.setAttribute('class', 'graph');
   const view = copy.querySelector('#viewport');
   view.removeAttribute('transform');
@@ -41,8 +53,12 @@ export function svgText(drawing, titleOf) {
     if (text) el.prepend(svg('title', {}, text));
   });
   copy.querySelectorAll('[class=""]').forEach((el) => el.removeAttribute('class'));
-  copy.prepend(svg('style', {}, themeCss(drawing) + drawingCss),
-               svg('rect', { class: 'background', x: r1(x), y: r1(y), width: r1(w), height: r1(h) }));
+  cap.head.setAttribute('transform', `translate(${r1(x)},${r1(top)}) scale(${px})`);
+  cap.foot.setAttribute('transform', `translate(${r1(x)},${r1(y + h)}) scale(${px})`);
+  copy.prepend(svg('style', {}, lightCss(drawing) + drawingCss),
+               // (a unit over each edge, so that a picture of it has none uncovered)
+               svg('rect', { class: 'background', x: r1(x - 1), y: r1(top - 1), width: r1(W + 2), height: r1(H + 2) }));
+  copy.append(cap.head, cap.foot);
   return new XMLSerializer().serializeToString(copy);
 }
 
@@ -58,11 +74,14 @@ function drawnBox(drawing) {
   return x0 > x1 ? { x: 0, y: 0, width: 0, height: 0 } : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }
 
-// The values of the colour variables the drawing's style sheet uses, as shown now.
-function themeCss(drawing) {
-  const style = getComputedStyle(drawing);
+// The light scheme's value of each colour variable the drawing's style
+// sheet uses: the page's own :root rule, outside any media query (style.css),
+// whichever scheme the page shows now.
+function lightCss(drawing) {
   const names = [...new Set(drawingCss.match(/--[\w-]+/g))];
-  return `svg { ${names.map((n) => `${n}: ${style.getPropertyValue(n).trim()};`).join(' ')} }\n`;
+  const root = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules]).find((r) => r.selectorText === ':root');
+  const value = (n) => root?.style.getPropertyValue(n).trim() || getComputedStyle(drawing).getPropertyValue(n).trim();
+  return `svg { ${names.map((n) => `${n}: ${value(n)};`).join(' ')} }\n`;
 }
 
 const r1 = (v) => String(f1(v));
@@ -77,26 +96,28 @@ export function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 
-export function downloadSvg(drawing, titleOf) {
-  download(new Blob([svgText(drawing, titleOf)], { type: 'image/svg+xml' }), 'graph.svg');
+export function downloadSvg(drawing, titleOf, title) {
+  download(new Blob([svgText(drawing, titleOf, title)], { type: 'image/svg+xml' }), 'graph.svg');
 }
 
-// Draws the standalone SVG on a canvas and downloads that as PNG: twice the
-// size of the graph's own drawing, but no bigger than twice the drawing's
-// size on screen (so a big graph is a picture of screen size, not of
-// megapixels). The PNG is encoded at once (toDataURL): canvas.toBlob may wait
-// for the browser to be idle, which it is not while the layout settles.
-export async function downloadPng(drawing) {
-  const text = svgText(drawing, () => '');
+// Draws the standalone SVG on a canvas and downloads that as PNG: the
+// graph's drawing at twice its own size, but no bigger than twice the
+// drawing's size on screen (so a big graph is a picture of screen size, not
+// of megapixels), its title and legend at HI_DPI times the page's text. The
+// PNG is encoded at once (toDataURL): canvas.toBlob may wait for the
+// browser to be idle, which it is not while the layout settles.
+export async function downloadPng(drawing, title) {
+  const b = drawnBox(drawing), screen = drawing.getBoundingClientRect();
+  const w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
+  let scale = Math.min(HI_DPI, HI_DPI * screen.width / w, HI_DPI * screen.height / h, PNG_MAX_SIDE / Math.max(w, h));
+  const text = svgText(drawing, () => '', title, HI_DPI / scale);
   const img = new Image();
   img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
   await img.decode();
-  const screen = drawing.getBoundingClientRect();
-  const w = img.naturalWidth, h = img.naturalHeight;
-  const scale = Math.min(2, 2 * screen.width / w, 2 * screen.height / h, PNG_MAX_SIDE / Math.max(w, h));
+  scale = Math.min(scale, PNG_MAX_SIDE / Math.max(img.naturalWidth, img.naturalHeight));
   const canvas = document.createElement('canvas');
-  canvas.width = Math.max(1, Math.round(w * scale));
-  canvas.height = Math.max(1, Math.round(h * scale));
+  canvas.width = Math.max(1, Math.round(img.naturalWidth * scale));
+  canvas.height = Math.max(1, Math.round(img.naturalHeight * scale));
   canvas.getContext('2d').drawImage(img, 0, 0, canvas.width, canvas.height);
   download(new Blob([bytesFromBase64(canvas.toDataURL('image/png').split(',')[1])], { type: 'image/png' }), 'graph.png');
 }

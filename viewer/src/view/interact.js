@@ -53,11 +53,20 @@ export function makeZoom(svgEl, viewport, hooks) {
   // The drawing's size, kept up to date without asking for a fresh layout
   // (which, right after a big graph is drawn, would cost as much as drawing it).
   let W = box.clientWidth, H = box.clientHeight;
+  const print = matchMedia('print');
   new ResizeObserver(() => {
-    if (W === box.clientWidth && H === box.clientHeight) return;
+    if (print.matches || (W === box.clientWidth && H === box.clientHeight)) return;   // (the paper's size is not the view's)
     W = box.clientWidth; H = box.clientHeight;
     hooks.resize();
   }).observe(box);
+  // Printed, the drawing is framed as on screen and scaled to the paper's
+  // width (style.css, @media print): the view's box becomes its viewBox.
+  const printing = (on) => {
+    if (on && W && H) svgEl.setAttribute('viewBox', `0 0 ${W} ${H}`); else svgEl.removeAttribute('viewBox');
+  };
+  addEventListener('beforeprint', () => printing(true));
+  addEventListener('afterprint', () => printing(false));
+  print.addEventListener('change', (event) => printing(event.matches));
   return {
     touched: () => touched,
     // Frames the box b = { x, y, width, height } (layout coordinates) in the

@@ -7,7 +7,7 @@
 // (which would resize the drawing).
 import { svg, html, $ } from './dom.js';
 
-const LINES = [
+export const LINES = [
   ['linked', 'linked: on every list it goes to'],
   ['partial', 'partial: on one of its two lists only'],
   ['refused', 'refused: on no vertex\u2019s list'],
@@ -15,8 +15,9 @@ const LINES = [
   ['newest', 'thicker: added at the step shown'],
 ];
 
-// A sample record: a line between two small vertices (a stub has only the first).
-function sample(kind) {
+// A sample record: a line between two small vertices (a stub has only the
+// first), as the drawing's style sheet draws it (also in exported files).
+export function sample(kind) {
   const state = ['partial', 'refused'].includes(kind) ? kind : 'linked';
   const picture = svg('svg', { class: 'sample', width: 44, height: 12, viewBox: '0 0 44 12', 'aria-hidden': 'true' });
   picture.append(svg('path', { class: `edge${kind === 'newest' ? ' newest' : ''}`, 'data-state': state,

@@ -374,9 +374,9 @@ function status(text, fade = false) {
 
 $('fit').addEventListener('click', fit);
 $('relayout').addEventListener('click', relayout);
-$('export-svg').addEventListener('click', () => { if (shown) downloadSvg(drawing, textOf); });
+$('export-svg').addEventListener('click', () => { if (shown) downloadSvg(drawing, textOf, $('summary').textContent); });
 $('export-png').addEventListener('click', () => {
-  if (shown) downloadPng(drawing).catch((err) => status(`Could not make the PNG: ${err.message}`));
+  if (shown) downloadPng(drawing, $('summary').textContent).catch((err) => status(`Could not make the PNG: ${err.message}`));
 });
 $('copy-link').addEventListener('click', async () => {
   if (!shown) return;
