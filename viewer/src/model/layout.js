@@ -3,25 +3,32 @@
 // Small graphs are laid out in full before the first paint (so they never
 // move by themselves); bigger ones are painted first at their start
 // positions and settle after (view/settle.js runs their steps between frames).
+// Once it rests, a layout of up to CLEAR_MAX vertices (curves.js) makes room where
+// a record would run through a vertex (make-room.js).
 // Everything is deterministic: the same link gives the same picture.
 import { forceSimulation, forceLink, forceManyBody, forceCollide, forceX, forceY } from 'd3-force';
-import { R } from './curves.js';
+import { R, ROOM, ownReach } from './curves.js';
 import { keepCircleIfBetter } from './circle.js';
+import { makeRoom } from './make-room.js';
 
 export const GAP = 90;               // wanted length of a record
 const SMALL = 400;             // vertices + linked pairs laid out in full before the first paint
 const BIG = 3000;              // vertices + pairs above which the settling takes fewer steps
 const CIRCLE_CHECK = 120;      // up to this many vertices a plain circle is kept when it is better
 
-// Returns { nodes, pairs, sim, settled, circle, coarse }: nodes[v] =
-// { vertex: v, x, y, lone } for every vertex (d3 gives each node an index of
-// its own, its place among the linked ones, so that is not the vertex); pairs are the linked pairs
-// [a, b] (a < b); circle tells that a plain circle was kept, coarse that the
-// graph is big enough for coarser steps.
+// Returns { nodes, pairs, records, sim, settled, circle, coarse }:
+// nodes[v] = { vertex: v, x, y, lone, reach } for every vertex (d3 gives
+// each node an index of its own, its place among the linked ones, so that
+// is not the vertex; reach is how far its self-loops and stubs reach, see
+// ownReach), and nodes.settling is true until the layout rests; pairs are
+// the linked pairs [a, b] (a < b); records those laid out; circle tells that
+// a plain circle was kept, coarse that the graph is big enough for coarser
+// steps.
 export function startLayout(count, records) {
   const pairs = linkedPairs(count, records);
-  const nodes = Array.from({ length: count }, (_, v) => ({ vertex: v, x: 0, y: 0, lone: true }));
+  const nodes = Array.from({ length: count }, (_, v) => ({ vertex: v, x: 0, y: 0, lone: true, reach: 0 }));
   for (const [a, b] of pairs) nodes[a].lone = nodes[b].lone = false;
+  setReach(nodes, records);
   const linked = nodes.filter((n) => !n.lone);
   const small = count + pairs.length <= SMALL;
   place(linked, small);
@@ -41,15 +48,40 @@ export function startLayout(count, records) {
     sim.alphaDecay(1 - Math.pow(sim.alphaMin(), 1 / 100));
     sim.force('charge').theta(1.2);
   }
-  const layout = { nodes, pairs, sim, settled: false, circle: false, coarse };
+  const layout = { nodes, pairs, records, sim, settled: false, circle: false, coarse };
   if (small) {
     sim.tick(Math.ceil(Math.log(sim.alphaMin()) / Math.log(1 - sim.alphaDecay())));
     sim.alpha(0);
     if (linked.length <= CIRCLE_CHECK && linked.length >= 3) keepCircleIfBetter(layout, linked);
-    layout.settled = true;
+    atRest(layout);
+  } else {
+    nodes.settling = true;
+    parkLone(nodes);
   }
-  parkLone(nodes);
   return layout;
+}
+
+// What a layout gets once its simulation rests: the vertices the coarse
+// steps left overlapping pushed apart, those without records set in rows,
+// and room made where a record would run through a vertex (fresh: when the
+// layout grew, the vertices placed just now, which give way first).
+export function atRest(layout, fresh = new Set()) {
+  if (layout.coarse) separate(layout.sim.nodes());
+  layout.nodes.settling = false;   // (curves.js now bends records around the vertices in their way)
+  parkLone(layout.nodes);
+  if (makeRoom(layout.nodes, layout.records, fresh).size) parkLone(layout.nodes);
+  layout.settled = true;
+}
+
+// Sets each node's reach: how far its own self-loops and stubs reach (curves.js).
+export function setReach(nodes, records) {
+  const count = nodes.length, loops = new Map(), stubs = new Set();
+  for (const { a, b } of records) {
+    const inA = a >= 0 && a < count, inB = b >= 0 && b < count;
+    if (inA && inB && a === b) loops.set(a, (loops.get(a) || 0) + 1);
+    else if (inA !== inB) stubs.add(inA ? a : b);
+  }
+  for (const v of new Set([...loops.keys(), ...stubs])) nodes[v].reach = ownReach(loops.get(v) || 0, stubs.has(v));
 }
 
 // Pushes apart vertices that the coarse steps left overlapping (dragged ones stay).
@@ -94,14 +126,20 @@ function place(linked, small) {
   }
 }
 
-// Vertices without records, unless dragged somewhere, sit in rows under the rest.
+// Vertices without records to other vertices, unless dragged somewhere, sit
+// in rows under the rest, far enough apart, and from the rest, that their
+// self-loops and stubs (within reach of them) keep ROOM from other vertices.
 export function parkLone(nodes) {
   const placed = nodes.filter((n) => !n.lone || n.pinned);
   const lone = nodes.filter((n) => n.lone && !n.pinned);
   if (!lone.length) return;
   const xs = placed.map((n) => n.x), ys = placed.map((n) => n.y);
   const left = placed.length ? Math.min(...xs) : 0, right = placed.length ? Math.max(...xs) : 0;
-  const bottom = placed.length ? Math.max(...ys) + GAP : 0;
-  const step = R * 4, perRow = Math.max(Math.ceil(Math.sqrt(lone.length)), Math.floor((right - left) / step) + 1);
+  let far = 0, below = -Infinity;
+  for (const n of lone) far = Math.max(far, n.reach || 0);
+  for (const n of placed) below = Math.max(below, n.y + (n.reach || 0));
+  const bottom = placed.length ? Math.max(Math.max(...ys) + GAP, below + far + ROOM + 1) : 0;
+  const step = Math.max(R * 4, far + ROOM + 1);
+  const perRow = Math.max(Math.ceil(Math.sqrt(lone.length)), Math.floor((right - left) / step) + 1);
   lone.forEach((n, i) => { n.x = left + (i % perRow) * step; n.y = bottom + Math.floor(i / perRow) * step; });
 }

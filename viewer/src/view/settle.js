@@ -1,7 +1,8 @@
 // The frame scheduling of a layout that settles after its first paint: the
 // simulation's steps run in time slices between animation frames, and the
-// positions are shown on frames.
-import { separate, parkLone } from '../model/layout.js';
+// positions are shown on frames; at rest the layout gets what layout.js's
+// atRest gives it.
+import { atRest, parkLone } from '../model/layout.js';
 
 const FRAME_MS = 25;           // time given to the simulation per frame while settling
 
@@ -27,9 +28,7 @@ export function settle(layout, onTick, onRest, redrawMs = 0) {
     }
     cancelAnimationFrame(frame);
     frame = 0;
-    if (layout.coarse) separate(sim.nodes());
-    parkLone(layout.nodes);
-    layout.settled = true;
+    atRest(layout);
     onRest();
   };
   // The first steps wait for the frame after the first paint.
