@@ -3,7 +3,7 @@
 // which clearance.test.mjs tests) keeps farther than CLEAR (the vertex
 // radius and 2) from every vertex that is not one of its ends, in every
 // layout the page makes: a graph opened from a link (startLayout: the force
-// layout or the circle), typed record by record as
+// layout or the circle, at any Re-layout seed), typed record by record as
 // the console's program prints its links (growLayout), and typed on from a
 // link opened (Continue this graph). A record typed moves the vertices
 // placed before it by at most MOVE_BOUND.
@@ -68,10 +68,13 @@ describe('no record is drawn through a vertex once the layout rests', { skip: mi
     test(`typed: ${name}`, () => { typed(count, typedRecords(lines), name); });
   }
 
-  test('opened: the circle of 30 vertices and 60 records', () => {
-    const g = parseQuery(CIRCLE_30_60), layout = rest(startLayout(g.count, g.records));
-    assert.ok(layout.circle, 'laid out as a circle');
-    assert.deepEqual(through(layout, g.records), []);
+  test('opened: the circle of 30 vertices and 60 records, at every seed', () => {
+    const g = parseQuery(CIRCLE_30_60);
+    for (const seed of [0, 1, 2, 3]) {
+      const layout = rest(startLayout(g.count, g.records, seed));
+      if (seed === 0) assert.ok(layout.circle, 'laid out as a circle');
+      assert.deepEqual(through(layout, g.records), [], `seed ${seed}`);
+    }
   });
 
   test('opened: 150 random graphs of up to 60 vertices and 100 dense ones, in the force layout and the circle', () => {
@@ -95,6 +98,15 @@ describe('no record is drawn through a vertex once the layout rests', { skip: mi
     }
   });
 
+  test('laid out anew: 24 of those graphs at Re-layout\'s seeds 1 and 2', () => {
+    for (let i = 1; i <= 24; i++) {
+      const [name, g] = i % 2 ? [`graph ${i}`, layoutSession(i)] : [`dense graph ${i}`, denseSession(i)];
+      for (const seed of [1, 2]) {
+        assert.deepEqual(through(rest(startLayout(g.count, g.records, seed)), g.records), [], `${name}, seed ${seed}`);
+      }
+    }
+  });
+
   test('typed: 150 random sessions of up to 60 vertices, record by record', () => {
     for (let seed = 1001; seed <= 1150; seed++) {
       const g = layoutSession(seed);
@@ -109,5 +121,23 @@ describe('no record is drawn through a vertex once the layout rests', { skip: mi
       if (typed(g.count, g.records, `dense graph ${seed}`, Math.ceil(g.records.length * 3 / 4)).circle) circles++;
     }
     assert.ok(circles >= 25, `${circles} of them grew on from a circle`);
+  });
+});
+
+describe('Re-layout', { skip: missing }, () => {
+  const at = (layout) => layout.nodes.map((n) => [n.x, n.y]);
+
+  test('the same link and seed give the same layout; another seed gives another', () => {
+    const graphs = {
+      'the circle of 30 and 60': parseQuery(CIRCLE_30_60),
+      'the 6-cycle with chords': { count: 6, records: typedRecords(TYPED_THROUGH['a 6-cycle with chords'].lines) },
+    };
+    for (const [name, g] of Object.entries(graphs)) {
+      const layouts = [0, 0, 1, 1, 2].map((seed) => at(startLayout(g.count, g.records, seed)));
+      assert.deepEqual(layouts[0], layouts[1], `${name}: seed 0 twice`);
+      assert.deepEqual(layouts[2], layouts[3], `${name}: seed 1 twice`);
+      assert.notDeepEqual(layouts[0], layouts[2], `${name}: seeds 0 and 1`);
+      assert.notDeepEqual(layouts[2], layouts[4], `${name}: seeds 1 and 2`);
+    }
   });
 });

@@ -2,8 +2,8 @@
 // rests, no drawn record's path comes within its vertex circle's radius and
 // 2 px of a vertex that is not one of its ends, for a session typed into
 // the console record by record and for a link of 30 vertices and 60
-// records laid out as a circle; and opening that link again gives the same
-// picture.
+// records laid out as a circle. Re-layout gives another layout at each
+// press, and opening the same link again gives the same one.
 // Run: EWG_PROGRAM=build/edge-weighted-graph node tests/viewer/never-through.test.mjs
 // (exits 77, skipped, without EWG_PROGRAM, Chromium or playwright-core).
 import { test, describe } from 'node:test';
@@ -65,9 +65,17 @@ describe('no record is drawn through a vertex', { concurrency: PARALLEL }, () =>
     }));
   }
 
-  test('the circle of 30 vertices and 60 records', () => withPage(`?${CIRCLE_30_60}`, async (page) => {
+  test('the circle of 30 vertices and 60 records, and each Re-layout of it', () => withPage(`?${CIRCLE_30_60}`, async (page) => {
     await settled(page);
-    assert.deepEqual(through(await read(page, SAMPLES)), []);
+    assert.deepEqual(through(await read(page, SAMPLES)), [], 'as opened');
+    const seen = [await places(page)];
+    for (const press of [1, 2]) {
+      await page.click('#relayout');
+      await settled(page);
+      assert.deepEqual(through(await read(page, SAMPLES)), [], `after Re-layout ${press}`);
+      seen.push(await places(page));
+      assert.notDeepEqual(seen[press], seen[press - 1], `Re-layout ${press} moved the vertices`);
+    }
   }));
 
   test('the same link opened twice gives the same picture', async () => {

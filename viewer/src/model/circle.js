@@ -1,7 +1,31 @@
 // Scoring a layout of a small graph against the plain circle: records that
 // run close past other vertices and records that cross. Costs O(pairs ×
-// (vertices + pairs)), so it is asked only for small graphs.
-import { R } from './curves.js';
+// (vertices + pairs)), so it is asked only for small graphs; and how
+// cluttered a layout is drawn, to pick the best of a few, O(records²).
+import { R, shapes, pointAt } from './curves.js';
+import { classify } from './drawn.js';
+
+const MIDS_APART = 2 * R;   // records whose middles (where their labels go first) are nearer clutter the drawing
+
+// How cluttered a layout (nodes[v] = { x, y }) of records is drawn: each
+// two records that cross count 1, each two whose middles are nearer than
+// MIDS_APART (crossing there, or a self-loop's tip on another record) 10.
+export function clutter(nodes, records) {
+  const { drawn } = classify({ count: nodes.length, records });
+  const sh = shapes(drawn, nodes), mids = sh.map((s) => pointAt(s, 0.5));
+  const cross = (p, q, s) => (q.x - p.x) * (s.y - p.y) - (q.y - p.y) * (s.x - p.x);
+  let score = 0;
+  drawn.forEach((d, i) => {
+    for (let j = i + 1; j < drawn.length; j++) {
+      if (Math.hypot(mids[i].x - mids[j].x, mids[i].y - mids[j].y) < MIDS_APART) score += 10;
+      const e = drawn[j];
+      if (d.kind !== 'pair' || e.kind !== 'pair' || d.a === e.a || d.a === e.b || d.b === e.a || d.b === e.b) continue;
+      const A = sh[i].s, B = sh[i].e, C = sh[j].s, E = sh[j].e;
+      if (cross(A, B, C) * cross(A, B, E) < 0 && cross(C, E, A) * cross(C, E, B) < 0) score += 1;
+    }
+  });
+  return score;
+}
 
 // For small graphs: if the simulation's result has more records running
 // through vertices or crossing than the plain circle, use the circle.

@@ -5,31 +5,48 @@
 // positions and settle after (view/settle.js runs their steps between frames).
 // Once it rests, a layout of up to CLEAR_MAX vertices (curves.js) makes room where
 // a record would run through a vertex (make-room.js).
-// Everything is deterministic: the same link gives the same picture.
+// Everything is deterministic: the same link and seed give the same
+// picture; another seed starts the vertices in another order.
 import { forceSimulation, forceLink, forceManyBody, forceCollide, forceX, forceY } from 'd3-force';
 import { R, ROOM, ownReach } from './curves.js';
-import { keepCircleIfBetter } from './circle.js';
+import { keepCircleIfBetter, clutter } from './circle.js';
 import { makeRoom } from './make-room.js';
 
 export const GAP = 90;               // wanted length of a record
 const SMALL = 400;             // vertices + linked pairs laid out in full before the first paint
 const BIG = 3000;              // vertices + pairs above which the settling takes fewer steps
 const CIRCLE_CHECK = 120;      // up to this many vertices a plain circle is kept when it is better
+const STARTS = 4;              // starts tried when a small graph is laid out anew
 
-// Returns { nodes, pairs, records, sim, settled, circle, coarse }:
+// Returns { nodes, pairs, records, sim, settled, circle, coarse, seed }:
 // nodes[v] = { vertex: v, x, y, lone, reach } for every vertex (d3 gives
 // each node an index of its own, its place among the linked ones, so that
 // is not the vertex; reach is how far its self-loops and stubs reach, see
 // ownReach), and nodes.settling is true until the layout rests; pairs are
 // the linked pairs [a, b] (a < b); records those laid out; circle tells that
 // a plain circle was kept, coarse that the graph is big enough for coarser
-// steps.
-export function startLayout(count, records) {
+// steps. seed 0 sets the vertices out in the order of their ids; another
+// seed (Re-layout's) in orders of its own: for a small graph, the least
+// cluttered (circle.js) of STARTS orders, at STARTS times the cost.
+export function startLayout(count, records, seed = 0) {
   const pairs = linkedPairs(count, records);
+  if (!seed || count + pairs.length > SMALL) return layOut(count, records, pairs, seed, seed);
+  // A small graph laid out anew: the least cluttered of a few starts of its own.
+  let best = null, least = Infinity;
+  for (let k = 1; k <= STARTS; k++) {
+    const layout = layOut(count, records, pairs.map((p) => [...p]), (seed - 1) * STARTS + k, seed);
+    const score = clutter(layout.nodes, records);
+    if (score < least) { best = layout; least = score; }
+  }
+  return best;
+}
+
+// startLayout's layout, from the start that start (a seed) sets; seed is the layout's own.
+function layOut(count, records, pairs, start, seed) {
   const nodes = Array.from({ length: count }, (_, v) => ({ vertex: v, x: 0, y: 0, lone: true, reach: 0 }));
   for (const [a, b] of pairs) nodes[a].lone = nodes[b].lone = false;
   setReach(nodes, records);
-  const linked = nodes.filter((n) => !n.lone);
+  const linked = shuffle(nodes.filter((n) => !n.lone), start);
   const small = count + pairs.length <= SMALL;
   place(linked, small);
   // Busy vertices get longer records, so that their labels find room.
@@ -48,7 +65,7 @@ export function startLayout(count, records) {
     sim.alphaDecay(1 - Math.pow(sim.alphaMin(), 1 / 100));
     sim.force('charge').theta(1.2);
   }
-  const layout = { nodes, pairs, records, sim, settled: false, circle: false, coarse };
+  const layout = { nodes, pairs, records, sim, settled: false, circle: false, coarse, seed };
   if (small) {
     sim.tick(Math.ceil(Math.log(sim.alphaMin()) / Math.log(1 - sim.alphaDecay())));
     sim.alpha(0);
@@ -82,6 +99,25 @@ export function setReach(nodes, records) {
     else if (inA !== inB) stubs.add(inA ? a : b);
   }
   for (const v of new Set([...loops.keys(), ...stubs])) nodes[v].reach = ownReach(loops.get(v) || 0, stubs.has(v));
+}
+
+// The nodes in the order seed sets them out in: as they are for seed 0,
+// else shuffled by a small generator seeded with it (mulberry32).
+function shuffle(nodes, seed) {
+  if (!seed) return nodes;
+  let a = seed >>> 0;
+  const random = () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = Math.imul(a ^ (a >>> 15), a | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const order = [...nodes];
+  for (let i = order.length - 1; i > 0; i--) {
+    const j = Math.floor(random() * (i + 1));
+    [order[i], order[j]] = [order[j], order[i]];
+  }
+  return order;
 }
 
 // Pushes apart vertices that the coarse steps left overlapping (dragged ones stay).

@@ -304,13 +304,13 @@ const moves = {
   },
 };
 
-// Lets every vertex go and lays the graph out afresh, as when it was first
-// shown (the same link gives the same picture).
+// Lets every vertex go and lays the graph out afresh, from a start of its
+// own each time (the next seed); opening the link again gives the first picture.
 function relayout() {
   if (!shown) return;
   shown.settler.stop();
   delete drawing.dataset.settled;
-  shown.layout = startLayout(shown.graph.count, shown.graph.records);
+  shown.layout = startLayout(shown.graph.count, shown.graph.records, shown.layout.seed + 1);
   shown.dragged = false;
   moved();
   fit();
