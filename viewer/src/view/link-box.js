@@ -41,7 +41,7 @@ export function wireLinkBox(box, form, onText) {
   let shown = false;      // the box holds a link put in by show(), not one typed
   let focusing = false;   // the focus came with a click, whose mouseup would undo the selection
   box.addEventListener('input', () => { shown = false; });
-  box.addEventListener('focus', () => { if (shown) { box.select(); focusing = true; } });
+  box.addEventListener('focus', () => { box.classList.remove('given'); if (shown) { box.select(); focusing = true; } });
   box.addEventListener('mouseup', (event) => { if (focusing) event.preventDefault(); focusing = false; });
   const placeholder = box.placeholder;
   return {
@@ -50,6 +50,10 @@ export function wireLinkBox(box, form, onText) {
       const long = link.length > SHOWN_MAX;
       if (box.value !== (long ? '' : link)) box.value = long ? '' : link;
       shown = !long && link !== '';
+      // Until the box is focused, the link given is shown from its start and the box does
+      // not scroll: with a text box that scrolls, (headless) Chromium took a pinch of the
+      // memory view soon after a scroll of the side panel for part of that scroll.
+      box.classList.toggle('given', shown && document.activeElement !== box);
       box.placeholder = long ? `The link of the graph shown is ${link.length} characters long: Copy link copies it.` : placeholder;
     },
   };
