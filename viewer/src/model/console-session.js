@@ -23,6 +23,7 @@
 import { startProgram } from './wasi-host.js';
 
 const SLICE_MS = 8;   // longest time spent feeding before the page gets a turn
+const PIECE = 1 << 16; // a longer line is fed in pieces of this many bytes, a slice of its own each
 const encoder = new TextEncoder();
 
 // A turn of the event loop that is not delayed as nested timers are.
@@ -37,7 +38,8 @@ let later = null;
 
 export async function startSession(module, hooks = {}, { args, turn } = {}) {
   const on = { output() {}, errors() {}, typed() {}, fed() {}, settled() {}, ...hooks };
-  const queue = [];   // { bytes, end }
+  const queue = [];   // { bytes, end, last }: last, the final piece of what one send or finish queued
+  let lines = 0;      // sends and finishes not yet fed whole
   let scheduled = false, closed = false;
   const schedule = turn || ((fn) => (later ||= nextTurn())(fn));
 
@@ -45,13 +47,21 @@ export async function startSession(module, hooks = {}, { args, turn } = {}) {
     state: 'running', status: null, message: null,
     send(text) { push({ bytes: encoder.encode(text), end: false }); },
     finish(text = '') { push({ bytes: encoder.encode(text), end: true }); },
-    queued: () => queue.length,
-    close() { closed = true; queue.length = 0; },
+    queued: () => lines,
+    close() { closed = true; queue.length = 0; lines = 0; },
   };
 
-  function push(piece) {
+  // Queues what one send or finish gives, cut into pieces of at most PIECE
+  // bytes: the program reads a megabyte line for a hundred milliseconds and
+  // more, which in one piece would hold the page as long.
+  function push({ bytes, end }) {
     if (closed || session.state === 'ended' || session.state === 'stopped') return;
-    queue.push(piece);
+    for (let at = 0; at + PIECE < bytes.length; at += PIECE) {
+      queue.push({ bytes: bytes.subarray(at, at + PIECE), end: false, last: false });
+    }
+    const rest = bytes.length > PIECE ? bytes.subarray(Math.floor((bytes.length - 1) / PIECE) * PIECE) : bytes;
+    queue.push({ bytes: rest, end, last: true });
+    lines += 1;
     session.state = 'running';
     if (!scheduled) { scheduled = true; schedule(drain); }
   }
@@ -62,11 +72,13 @@ export async function startSession(module, hooks = {}, { args, turn } = {}) {
     if (closed) return;
     const until = Date.now() + SLICE_MS;
     while (queue.length && Date.now() < until) {
-      if (run.state !== 'waiting') { queue.length = 0; break; }   // it has ended: the rest is never read
-      const { bytes, end } = queue.shift();
+      if (run.state !== 'waiting') { queue.length = 0; lines = 0; break; }   // it has ended: the rest is never read
+      const { bytes, end, last } = queue.shift();
+      if (last) lines -= 1;
       on.typed(bytes, end);
       if (bytes.length) run.feed(bytes);
       if (end) run.end();
+      if (bytes.length > PIECE / 2) break;   // a long piece is a slice of its own
     }
     if (queue.length) {
       scheduled = true;
