@@ -8,8 +8,9 @@ import { stateCounts, countsText } from '../model/states.js';
 
 const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
-// view: { directed, count, records } drawn at this step; parts: drawView's
-// result; total: the graph's number of records (null: no graph drawn).
+// view: { directed, count, records } drawn at this step; parts: what
+// classify (model/drawn.js) made of them, { drawn, undrawable }; total: the
+// graph's number of records (null: no graph drawn).
 export function renderSummary(view, parts, total) {
   if (!view) { $('summary').textContent = 'Graph viewer: no graph drawn'; return; }
   const stubs = parts.drawn.filter((d) => d.kind === 'stub').length, lost = parts.undrawable.length;
