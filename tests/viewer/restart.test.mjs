@@ -51,7 +51,8 @@ for (const [name, viewport] of [['desktop', { width: 1400, height: 850 }], ['pho
         const now = await onScreen(page);
         assert.match(now.title, /^Directed graph: 4 vertices, 1 /);
         assert.equal(now.box, LINK('d&w&graph=4,0,3,6'));
-        assert.equal(now.address, '?d&w&graph=4,0,3,6');
+        // (The address follows the console's links once the run pauses.)
+        await page.waitForFunction(() => location.search === '?d&w&graph=4,0,3,6');
       }));
 
     test('Continue this graph leaves no half-typed line to run into its first value', () =>

@@ -7,16 +7,25 @@
 import { R } from './curves.js';
 import { stubEndAt } from './labels.js';
 import { cut } from './link.js';
+import { isVertex } from './replay.js';
 
 export const LABEL_MAX = 14;   // longer weights are cut on the label, with the full text in the tooltip
 
-const inRange = (v, count) => v >= 0 && v < count;
+// The records drawn at a step: the graph's first store.step records, each
+// with what became of it in the store (replay's), and each vertex's list length.
+export function viewAt(graph, store) {
+  const records = graph.records.slice(0, store.step).map((r) => {
+    const { state, reasons } = store.fates[r.i - 1];
+    return { ...r, state, reasons };
+  });
+  return { directed: graph.directed, count: graph.count, records, listed: store.chains.map((chain) => chain.length) };
+}
 
 // Sorts the view's records into drawn ones (with kind and end) and undrawable ones.
 export function classify({ count, records }) {
   const drawn = [], undrawable = [];
   for (const r of records) {
-    const okA = inRange(r.a, count), okB = inRange(r.b, count);
+    const okA = isVertex(r.a, count), okB = isVertex(r.b, count);
     if (okA && okB) drawn.push({ r, a: r.a, b: r.b, kind: r.a === r.b ? 'loop' : 'pair', end: r.a });
     else if (okA || okB) drawn.push({ r, a: r.a, b: r.b, kind: 'stub', end: okA ? r.a : r.b, missing: okA ? r.b : r.a });
     else undrawable.push(r);
@@ -61,4 +70,17 @@ export function extent(parts, at) {
     }
   }
   return x0 > x1 ? null : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
+}
+
+// { records, byVertex } of what is drawn ({ view, drawn }, drawView's):
+// the records by number (a string, as data-record has it), and each
+// vertex's record numbers.
+export function recordIndex({ view, drawn }) {
+  const records = new Map(view.records.map((r) => [String(r.i), r])), byVertex = new Map();
+  const add = (v, i) => { const list = byVertex.get(v); if (list) list.push(i); else byVertex.set(v, [i]); };
+  for (const d of drawn) {
+    add(d.end, String(d.r.i));
+    if (d.kind === 'pair') add(d.b, String(d.r.i));
+  }
+  return { records, byVertex };
 }

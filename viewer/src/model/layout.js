@@ -11,6 +11,7 @@ import { forceSimulation, forceLink, forceManyBody, forceCollide, forceX, forceY
 import { R, ROOM, ownReach } from './curves.js';
 import { keepCircleIfBetter, clutter } from './circle.js';
 import { makeRoom } from './make-room.js';
+import { isVertex } from './replay.js';
 
 export const GAP = 90;               // wanted length of a record
 const SMALL = 400;             // vertices + linked pairs laid out in full before the first paint
@@ -94,7 +95,7 @@ export function atRest(layout, fresh = new Set()) {
 export function setReach(nodes, records) {
   const count = nodes.length, loops = new Map(), stubs = new Set();
   for (const { a, b } of records) {
-    const inA = a >= 0 && a < count, inB = b >= 0 && b < count;
+    const inA = isVertex(a, count), inB = isVertex(b, count);
     if (inA && inB && a === b) loops.set(a, (loops.get(a) || 0) + 1);
     else if (inA !== inB) stubs.add(inA ? a : b);
   }

@@ -16,6 +16,7 @@
 import { shapes, CLEAR, ROOM, CLEAR_MAX } from './curves.js';
 import { recordsNear, closest } from './clearance.js';
 import { classify } from './drawn.js';
+import { isVertex } from './replay.js';
 
 const ROUNDS = 30, STUCK = 5;
 const PAST = 0.5;               // how far past ROOM a vertex is moved, so that the next round finds it clear
@@ -73,7 +74,7 @@ function giveWay(nodes, drawn, groupOf, still, fresh, moved) {
     done.add(`${group[0]},${v}`);
     const way = d.kind === 'pair' ? outOfBand(group.map((j) => sh[j]), nodes[Math.min(d.a, d.b)], nodes[Math.max(d.a, d.b)], nodes[v])
       : d.kind === 'loop' ? outward(sh[k], nodes[d.end], nodes[v]) : away(sh[k], nodes[v]);
-    const ends = [...new Set([d.a, d.b])].filter((u) => u >= 0 && u < nodes.length && !still(u));
+    const ends = [...new Set([d.a, d.b])].filter((u) => isVertex(u, nodes.length) && !still(u));
     const freshEnds = ends.filter((u) => fresh.has(u));
     // The vertex in the way moves, unless it may not, or it was there before and an end is new.
     if (!still(v) && (fresh.has(v) || !freshEnds.length)) add(v, way.x, way.y);

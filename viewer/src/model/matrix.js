@@ -9,6 +9,8 @@
 //   rows[a]    Map from b to the records of cell (a, b), in list order
 //   outside    the entries { record, from } whose other end is no vertex
 //   widest     the length of the longest cell's text (at least 1)
+import { isVertex } from './replay.js';
+
 export function matrixOf(store) {
   const { count } = store;
   const rows = store.chains.map(() => new Map()), outside = [];
@@ -16,7 +18,7 @@ export function matrixOf(store) {
   store.chains.forEach((chain, a) => {
     for (const { record, second } of chain) {
       const b = second ? record.a : record.b;
-      if (!(b >= 0 && b < count)) { outside.push({ record, from: a }); continue; }
+      if (!isVertex(b, count)) { outside.push({ record, from: a }); continue; }
       const cell = rows[a].get(b);
       if (cell) cell.push(record); else rows[a].set(b, [record]);
     }

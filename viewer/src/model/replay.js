@@ -18,11 +18,14 @@ export const outOfBounds = (v, count) => `addAdj: vertex ${v} is out of bounds 0
 export const duplicate = (i, v) =>
   `addAdj(): duplicate adjacency. Edge #${i} already exists for ${v}. Ignorning add for edge #${i}`;
 
+// Whether v is one of a graph's count vertices: the one range check, wherever the page makes it.
+export const isVertex = (v, count) => v >= 0 && v < count;
+
 export const samePair = (r, s) => (r.a === s.a && r.b === s.b) || (r.a === s.b && r.b === s.a);
 
 // Offers an entry to vertex v's chain; returns the refusal line, or null when linked.
 function offer(chains, v, entry) {
-  if (!(v >= 0 && v < chains.length)) return outOfBounds(v, chains.length);
+  if (!isVertex(v, chains.length)) return outOfBounds(v, chains.length);
   const chain = chains[v];
   if (chain.some((held) => samePair(held.record, entry.record))) return duplicate(entry.record.i, v);
   chain.push(entry);

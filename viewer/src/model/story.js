@@ -6,7 +6,7 @@
 // A story is a list of pieces: strings, and { record, text } for the words
 // that name a record (#3), so the view can make those hover like any other
 // element of that record.
-import { samePair } from './replay.js';
+import { samePair, isVertex } from './replay.js';
 import { recordText } from './records.js';
 
 // The lists record was offered to, in the program's order, and what each did:
@@ -16,7 +16,7 @@ import { recordText } from './records.js';
 export function offers(store, record) {
   const ends = store.directed ? [[record.a, false]] : [[record.a, false], [record.b, true]];
   return ends.map(([vertex, second]) => {
-    if (!(vertex >= 0 && vertex < store.count)) return { vertex, second, result: 'out of range', holder: null };
+    if (!isVertex(vertex, store.count)) return { vertex, second, result: 'out of range', holder: null };
     const chain = store.chains[vertex];
     if (chain.some((e) => e.record === record && e.second === second)) return { vertex, second, result: 'linked', holder: null };
     return { vertex, second, result: 'duplicate', holder: chain.find((e) => samePair(e.record, record)).record };
@@ -64,7 +64,7 @@ export function stepStory(store) {
   const story = [...name, ` is linked: it went on ${list(record.a)}`];
   if (store.directed) {
     const end = record.b;
-    if (!(end >= 0 && end < store.count)) {
+    if (!isVertex(end, store.count)) {
       story.push(`; its other end, ${end}, is out of range ${range(store.count)}, which the program does not check for a directed record`);
     }
   } else if (record.a === record.b) {

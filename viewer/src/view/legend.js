@@ -6,6 +6,7 @@
 // the store after its last record, so it does not change while stepping
 // (which would resize the drawing).
 import { svg, html, $ } from './dom.js';
+import { STATES } from '../model/states.js';
 
 export const LINES = [
   ['linked', 'linked: on every list it goes to'],
@@ -18,7 +19,7 @@ export const LINES = [
 // A sample record: a line between two small vertices (a stub has only the
 // first), as the drawing's style sheet draws it (also in exported files).
 export function sample(kind) {
-  const state = ['partial', 'refused'].includes(kind) ? kind : 'linked';
+  const state = STATES.includes(kind) ? kind : 'linked';
   const picture = svg('svg', { class: 'sample', width: 44, height: 12, viewBox: '0 0 44 12', 'aria-hidden': 'true' });
   picture.append(svg('path', { class: `edge${kind === 'newest' ? ' newest' : ''}`, 'data-state': state,
                                d: kind === 'stub' ? 'M10,6 H30' : 'M10,6 H34' }),
@@ -32,7 +33,7 @@ export function renderLegend(fates, stubs) {
   const has = new Set(fates.map((f) => f.state));
   if (stubs) has.add('stub');
   const legend = $('legend');
-  legend.hidden = !['partial', 'refused', 'stub'].some((k) => has.has(k));
+  legend.hidden = [...has].every((k) => k === 'linked');   // (has holds states, and 'stub')
   if (legend.hidden) { legend.replaceChildren(); return; }
   has.add('linked').add('newest');
   legend.replaceChildren(...LINES.filter(([kind]) => has.has(kind)).map(([kind, text]) => {

@@ -26,18 +26,20 @@ function line(parts) {
   return span;
 }
 
-// graph: the graph replayed; another step of the same graph changes only
-// the lines and entries that differ (a chain at a later step holds the
-// chain of an earlier one, and the all-edges listing only gains or loses
-// records at its top), so a step costs the records between the two steps.
-export function renderListings(graph, store, adjacencyEl, allEdgesEl) {
-  lazily(adjacencyEl, graph, store, store.chains.length, (k) => line([`${k}->`, ...entries(store, k, 0)]), (el, k) => {
+// store: the store at the step shown; same: it is of the graph listed
+// before, or of that graph with records added after its last (a graph the
+// console's run grew). Then only the lines and entries that differ change
+// (a chain at a later step holds the chain of an earlier one, and the
+// all-edges listing only gains or loses records at its top), so a step, or
+// a record typed, costs the records between the two steps.
+export function renderListings(store, same, adjacencyEl, allEdgesEl) {
+  lazily(adjacencyEl, same, store, store.chains.length, (k) => line([`${k}->`, ...entries(store, k, 0)]), (el, k) => {
     // Line k holds `${k}->`, its entries, then '\n'.
     const shown = el.childNodes.length - 2, now = store.chains[k].length, end = el.lastChild;
     for (let n = shown; n > now; n--) end.previousSibling.remove();
     if (now > shown) end.before(...entries(store, k, shown));
   });
-  lazily(allEdgesEl, graph, store, store.allEdges.length, (k) => line([entry(store, store.allEdges[k], false)]), null);
+  lazily(allEdgesEl, same, store, store.allEdges.length, (k) => line([entry(store, store.allEdges[k], false)]), null);
 }
 
 // The entries of vertex k's chain from the from-th on.
@@ -51,11 +53,11 @@ const entries = (store, k, from) => store.chains[k].slice(from).map((e) => entry
 // at another step, up to this one (null: the lines are the records newest
 // first, which a step moves up or down).
 const FIRST_LINES = 300, MORE_LINES = 300;
-const filling = new WeakMap();   // listing element -> { graph, step, made, more(n) }
+const filling = new WeakMap();   // listing element -> { step, made, more(n) }
 
-function lazily(el, graph, store, count, makeLine, update) {
+function lazily(el, same, store, count, makeLine, update) {
   const had = filling.get(el);
-  const state = { graph, step: store.step, made: 0, more(n) {
+  const state = { step: store.step, made: 0, more(n) {
     const end = Math.min(count, state.made + n), lines = [];
     for (; state.made < end; state.made++) lines.push(makeLine(state.made));
     el.append(...lines);
@@ -67,8 +69,7 @@ function lazily(el, graph, store, count, makeLine, update) {
   }
   filling.set(el, state);
   const want = Math.max(FIRST_LINES, had ? had.made : 0);
-  const same = had && had.graph === graph && el.children.length === had.made;
-  if (!same) {
+  if (!(same && had && el.children.length === had.made)) {
     el.replaceChildren();
   } else if (update) {   // one line per vertex: each made line brought up to this step
     for (let k = 0; k < had.made; k++) update(el.children[k], k);

@@ -100,6 +100,26 @@ export function makeMatrix(box, space, table, note) {
     table.style.left = `${c0 * cellWidth}px`;
   }
 
+  // The cells in the table whose records differ in the matrix was (a
+  // step, a record typed: a cell or two), made again; the rest stay.
+  function redrawChanged(was) {
+    const rows = table.tBodies[0]?.rows;
+    if (!rows) { draw(true); return; }
+    for (let a = made.r0; a < made.r1; a++) {
+      const now = m.rows[a], before = was.rows[a];
+      if (now.size === 0 && before.size === 0) continue;
+      for (const b of new Set([...now.keys(), ...before.keys()])) {
+        if (b < made.c0 || b >= made.c1 || sameRecords(cellOf(m, a, b), cellOf(was, a, b))) continue;
+        const td = html('td', { 'data-from': String(a), 'data-to': String(b) }), records = cellOf(m, a, b);
+        fill(td, records);
+        markCell(td, a, b, records);
+        rows[a - made.r0].cells[b - made.c0 + 1].replaceWith(td);
+      }
+    }
+    updateNote();
+  }
+  const sameRecords = (x, y) => x.length === y.length && x.every((r, k) => r === y[k]);
+
   box.addEventListener('scroll', () => { if (!pending) pending = requestAnimationFrame(() => draw()); }, { passive: true });
   new ResizeObserver(() => draw()).observe(box);
   // The arrow keys scroll by a cell (and are not taken for stepping, which they do elsewhere on the page).
@@ -118,22 +138,30 @@ export function makeMatrix(box, space, table, note) {
       box.previousElementSibling.hidden = !store;   // its heading
       if (!store) { m = null; table.replaceChildren(); return; }
       measure();
+      const was = m;
       m = matrixOf(store);
-      const n = m.count;
+      const n = m.count, head = headWidth, cell = cellWidth;
       headWidth = Math.ceil(String(Math.max(0, n - 1)).length * charWidth + PAD + 4);
       cellWidth = Math.ceil(Math.min(m.widest, MAX_CHARS) * charWidth + PAD);
+      // Another step of a matrix of the same size and cell width: only the cells that changed are made again.
+      if (was && was.count === n && head === headWidth && cell === cellWidth && made) { redrawChanged(was); return; }
       space.style.width = `${headWidth + n * cellWidth}px`;
       space.style.height = `${(n + 1) * ROW}px`;
-      const outside = m.outside.length;
-      note.textContent = `Row a, column b: the weights of the records on a\u2019s list whose other end is b, in list order` +
-        (store.directed ? '.' : '; a record on one list only shows on that side.') +
-        (outside ? ` ${outside} record${outside === 1 ? '' : 's'} on the lists lead${outside === 1 ? 's' : ''} to no vertex and ` +
-                   `${outside === 1 ? 'has' : 'have'} no column: ${m.outside.slice(0, 6).map((o) => recordText(o.record)).join(' ')}` +
-                   `${outside > 6 ? ' \u2026' : ''}.` : '') +
-        (n > 30 ? ` Scroll it (or use the arrow keys in it) to see all ${n} rows and columns.` : '');
+      updateNote();
       draw(true);
     },
     // The marks of a run's step (null: none), on the cells shown and those made later.
     mark(now) { marks = now; draw(true); },
   };
+
+  // The note under the matrix: how to read it, and the records it has no column for.
+  function updateNote() {
+    const n = m.count, outside = m.outside.length;
+    note.textContent = `Row a, column b: the weights of the records on a\u2019s list whose other end is b, in list order` +
+      (store.directed ? '.' : '; a record on one list only shows on that side.') +
+      (outside ? ` ${outside} record${outside === 1 ? '' : 's'} on the lists lead${outside === 1 ? 's' : ''} to no vertex and ` +
+                 `${outside === 1 ? 'has' : 'have'} no column: ${m.outside.slice(0, 6).map((o) => recordText(o.record)).join(' ')}` +
+                 `${outside > 6 ? ' \u2026' : ''}.` : '') +
+      (n > 30 ? ` Scroll it (or use the arrow keys in it) to see all ${n} rows and columns.` : '');
+  }
 }

@@ -1,6 +1,6 @@
 // The store panel: what the program holds after the shown step (its two
 // listings, its memory, and the input that rebuilds it), the step control
-// that picks the step, and the story of the record added at it. main.js
+// that picks the step, and the story of the record added at it. panel.js
 // fills it after every render.
 import { renderListings } from './listings.js';
 import { makeMemoryView } from './memory.js';
@@ -20,20 +20,21 @@ export function wireStore(go) {
   memory = makeMemoryView($('memory'), { fit: $('memory-fit'), zoomIn: $('memory-zoom-in'), zoomOut: $('memory-zoom-out') });
 }
 
-// Fills the panel with store, the replay of graph up to step, and input,
-// programInput(graph, step); fresh says the graph is new, so the step
-// control is set for it; told is { reading, latest } for the story
-// (view/story.js). With no graph the panel is emptied and hidden.
-export function renderStore(graph, step, store, fresh, input, told = {}) {
-  $('store').hidden = !graph;
-  if (!graph) {
+// Fills the panel for state (model/page-state.js) and change, what changed
+// since the state shown before; store is replay's at the step, input
+// programInput's for it. With no graph the panel is emptied and hidden.
+export function renderStore(state, change, store, input) {
+  $('store').hidden = !state.graph;
+  if (!state.graph) {
     for (const id of ['step-story', 'adjacency', 'all-edges']) $(id).replaceChildren();
     memory.render(null);
     return;
   }
-  if (fresh) setSteps(controls(), graph.records.length, step);
-  renderStory(store, $('step-story'), told.reading, told.latest);
-  renderListings(graph, store, $('adjacency'), $('all-edges'));
+  const { graph, step, reading } = state;
+  if (change.graph) setSteps(controls(), graph.records.length, step);
+  renderStory(store, $('step-story'), reading, step === graph.records.length);
+  if (change.told) return;
+  renderListings(store, change.graph !== 'new', $('adjacency'), $('all-edges'));
   for (const id of ['adjacency', 'all-edges']) markNewest($(id), step);
   $('memory-key').hidden = !memory.render(graph, step);
   renderProgramInput(input, $('export-input'), $('export-input-note'));
