@@ -1,34 +1,19 @@
-// Unit tests of the graph's chains, through its public operations.
+// Unit tests of the store: Edge records and the graph's chains, through
+// their public members and operations, and the lines the graph writes of
+// itself (its refusals, its listings, the viewer link), captured from the
+// output path. The output path itself is textout_test.cpp's.
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <climits>
-#include <functional>
-#include <memory>
-#include <random>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "graph/EdgeWeightedGraph.h"
-#include "textin/TextIn.h"
-#include "textout/TextOut.h"
 #include "StringSink.h"
 
 namespace {
-
-// Returns what fn writes through textout.
-std::string captureOutput(const std::function<void()>& fn) {
-    StringSink sink;
-    textout::setSink(&sink);
-    fn();
-    textout::setSink(nullptr);
-    return sink.text;
-}
 
 using Triple = std::vector<int>;
 
@@ -201,167 +186,6 @@ TEST(EdgeRecord, EndsAndWeight) {
     EXPECT_EQ(e.nextAll, nullptr);
     EXPECT_EQ(e.nextAdj, nullptr);
     EXPECT_EQ(captureOutput([&] { e.printMe(); }), "(3,8:2.5)");
-}
-
-std::string streamText(double w) {
-    std::ostringstream stream;
-    stream << w;
-    return stream.str();
-}
-
-std::string weightText(double w) {
-    char text[textout::kNumberRoom];
-    return {text, textout::putWeight(text, w)};
-}
-
-TEST(Text, WeightIsWrittenAsTheStreamsDefaultFloatingPointForm) {
-    const double values[] = {0, 5, -4, 1.5, 0.1, 999999, 1000000, -1000000, 123456789,
-                             1234567, 999999.5, INT_MAX, INT_MIN, 1e-5, 1e300,
-                             -0.0, -999999, -1, 999, 1000, 1e6 - 0.5, -2147483649.0,
-                             // ties of the sixth significant digit round to even
-                             1234565, 1234575, 9999995, 9999985, -1234565, 12345650, 12345750,
-                             1000005, 1000015, 99999950, 2147483647, -2147483648.0,
-                             // exponents of two digits and more, and the integer path's end
-                             1e9, 1e10, 123456789012.0, 1e17, 999999999999999999.0, 1e18, 5e18};
-    for (double w : values) EXPECT_EQ(weightText(w), streamText(w)) << "weight " << w;
-}
-
-TEST(Text, EveryIntWeightIsWrittenAsTheStreamWritesIt) {
-    // Whole numbers, as the dialogue makes them, across the whole int range
-    // and densely around the million where the exponent form begins.
-    std::mt19937 random(20261221);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values every run
-    std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
-    std::uniform_int_distribution<int> nearMillion(-20000000, 20000000);
-    for (int i = 0; i < 1000000; ++i) {
-        const double w = i % 2 == 0 ? any(random) : nearMillion(random);
-        const std::string expected = streamText(w);
-        ASSERT_EQ(weightText(w), expected) << "weight " << static_cast<std::int64_t>(w);
-    }
-}
-
-TEST(Text, PointerIsWrittenAsTheStreamWritesIt) {
-    const int object = 0;
-    const auto onHeap = std::make_unique<Edge>(0, 1, 5);
-    const void* pointers[] = {&object, onHeap.get()};
-    for (const void* p : pointers) {
-        std::ostringstream stream;
-        stream << p;
-        char text[textout::kNumberRoom];
-        EXPECT_EQ(std::string(text, textout::putPointer(text, p)), stream.str());
-    }
-}
-
-TEST(Text, IntIsWrittenAsTheStreamWritesIt) {
-    const int values[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 1000, 1001, 1010, 1999, 9999, 10000, 65536,
-                          -1, -9, -10, -999, -1000, INT_MAX, INT_MIN};
-    for (int v : values) {
-        std::ostringstream stream;
-        stream << v;
-        char text[textout::kNumberRoom];
-        EXPECT_EQ(std::string(text, textout::putInt(text, v)), stream.str()) << "int " << v;
-    }
-}
-
-// Reads ints from input one after another, with textin::readInt or with >>,
-// and tells what each read gave: the int, the stream's state and where it
-// stopped. After a failure the state is cleared and one char skipped, so the
-// reads go on through the rest of the input.
-std::string readsOf(const std::string& input, bool withReadInt) {
-    std::istringstream in(input);
-    std::string text;
-    for (int k = 0; k < 12; ++k) {  // the last ones at the end of input
-        int n = 12345;  // what a read that takes no token leaves
-        if (withReadInt) {
-            textin::readInt(in, n);
-        } else {
-            in >> n;
-        }
-        text += std::to_string(n) + " state " + std::to_string(in.rdstate()) + " at " +
-                std::to_string(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in)) + "; ";
-        if (in.fail()) {
-            in.clear();
-            in.ignore(1);
-        }
-    }
-    return text;
-}
-
-TEST(Text, IntIsReadAsTheStreamReadsIt) {
-    const std::string digits100(100, '7');
-    const std::string inputs[] = {
-        "", " ", "\n\t\v\f\r ", "0", "5", "-5", "+5", "-0", "+0", "--5", "+-5", "-+5", "- 5", "-", "+",
-        "-\n", "x", "x5", "5x", "5.5", ".5", "0x1f", "0X1F", "007", "-007", "1e3", "3,5", "1 2 3", "  42\n",
-        "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967296", "-4294967296",
-        "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
-        "18446744073709551615", "18446744073709551616", "99999999999999999999999", "-99999999999999999999",
-        "00000000000000000000000000002147483647", "-0000000000000000000000000002147483648",
-        digits100, "-" + digits100, digits100 + " 5", "0000000000000000000000000000000000000",
-        "12\xff", std::string("\xff") + "12", std::string("1\0 2", 4), "214748364 7", "2147483647 -2147483648 2147483648 -2147483649",
-    };
-    for (const std::string& input : inputs)
-        EXPECT_EQ(readsOf(input, true), readsOf(input, false)) << "input \"" << input << "\"";
-}
-
-TEST(Text, AnyTextIsReadAsTheStreamReadsIt) {
-    // Random runs of signs, digits, white space and other chars, and of the
-    // numbers at the ends of the int and long ranges.
-    const std::string pieces[] = {"0", "1", "7", "9", "00", "-", "+", " ", "\n", "\t", "x", ".", "e",
-                                  "2147483647", "2147483648", "214748364", "9223372036854775808",
-                                  "18446744073709551616", "\x80"};
-    std::mt19937 random(20261222);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same inputs every run
-    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
-    std::uniform_int_distribution<int> length(0, 12);
-    for (int i = 0; i < 200000; ++i) {
-        std::string input;
-        for (int k = length(random); k > 0; --k) input += pieces[piece(random)];
-        ASSERT_EQ(readsOf(input, true), readsOf(input, false)) << "input \"" << input << "\"";
-    }
-}
-
-TEST(Text, LineGrowsAndIsEmptyAgainAfterItsEnd) {
-    textout::Line line;
-    std::string expected;
-    for (int k = 0; k < 2000; ++k) {  // well past any first allocation
-        line.appendInt(k);
-        line.append(",");
-        expected += std::to_string(k) + ",";
-    }
-    EXPECT_EQ(captureOutput([&] { line.end(); }), expected + "\n");
-    line.append("0->");
-    EXPECT_EQ(captureOutput([&] { line.end(); }), "0->\n");
-    const std::string longText(3 * textout::Line::kMaxRoom + 5, 'x');  // appended in pieces
-    line.append(longText.c_str());
-    EXPECT_EQ(captureOutput([&] { line.end(); }), longText + "\n");
-    EXPECT_EQ(captureOutput([&] { textout::writeLine(""); }), "\n");
-}
-
-TEST(Text, EachLineAndPromptIsOneWrite) {
-    StringSink sink;
-    textout::setSink(&sink);
-    textout::Line line;
-    for (int k = 0; k < 3000; ++k) line.append("(0,1:5)");  // far beyond stdio's buffer
-    line.end();
-    textout::writeText("prompt? ");
-    textout::writeLine("");
-    textout::setSink(nullptr);
-    EXPECT_EQ(sink.writes, 3);
-    EXPECT_EQ(sink.text.size(), 3000 * 7 + 1 + 8 + 1);
-}
-
-TEST(Text, FirstFailedWriteEndsAllOutput) {
-    StringSink sink;
-    sink.failAt = 2;
-    textout::setSink(&sink);
-    textout::writeLine("one");
-    EXPECT_FALSE(textout::failed());
-    textout::writeText("two? ");
-    textout::writeLine("three");
-    EXPECT_EQ(textout::failure(), textout::Failure::write);
-    EXPECT_EQ(textout::writeErrno(), ENOSPC);
-    EXPECT_EQ(sink.writes, 2);  // nothing is tried after the failure
-    EXPECT_EQ(sink.text, "one\n");
-    textout::setSink(nullptr);
-    EXPECT_FALSE(textout::failed());
 }
 
 class Listings : public ::testing::TestWithParam<bool> {};

@@ -3,10 +3,13 @@
 
 // The program's one output path, for the graph and the dialogue alike.
 //
-// Each line is built in a Line, with numbers formatted in place, and leaves
-// with its newline in one write(2) straight from the line's buffer: every
-// line end is a newline and a flush, and no line is ever split. Prompts,
-// which end without a newline, take the same path.
+// Each line is built in a Line, with numbers formatted in place, and is
+// handed to the sink with its newline in one write, straight from the
+// line's buffer: every line end is a newline and a flush, and no line is
+// ever split (on standard output, a write(2) that the system takes only in
+// part is resumed with the rest). A prompt, which ends without a newline,
+// is one write too: writeText sends the caller's text as it is, and
+// Line::send a line built without its newline.
 //
 // The first write that fails is remembered and ends all output: later
 // writes do nothing, and failed() tells the dialogue to end the run (and

@@ -1,8 +1,9 @@
 // The host that runs the program built to WebAssembly (a WASI command):
-// a console's view of one run. It gives the module the eleven WASI calls it
-// imports and nothing more: arguments, an empty environment, standard
-// input from feed() and end(), standard output and standard error as byte
-// chunks, and the exit. No DOM: it runs in the page and in node alike.
+// a console's view of one run. It gives the module the ten WASI calls it
+// imports, and fd_fdstat_get, which earlier builds of it imported, and
+// nothing more: arguments, an empty environment, standard input from
+// feed() and end(), standard output and standard error as byte chunks, and
+// the exit. No DOM: it runs in the page and in node alike.
 //
 //   const run = await startProgram(module, {
 //     stdout(bytes) {}, stderr(bytes) {},   // Uint8Array chunks, the host's own copies
@@ -18,18 +19,27 @@
 // runs the program, synchronously, until it waits for input again or ends;
 // feed() and end() called from a handler (which is given the run, as the
 // first wait comes before startProgram resolves) only queue, and the run
-// takes the input as soon as it reads. Output is handed on in chunks of up
-// to 64 KiB, all of it before the run waits or ends, never as one string,
-// so a run that prints tens of megabytes costs only what its receiver keeps.
-// Costs: a line typed costs what the program does with it, plus one copy
-// of its output; about 0.3 ms for an edge of a 300-vertex graph in node.
+// takes the input as soon as it reads. Output is handed on in chunks, all
+// of it before the run waits or ends, never as one string: what the
+// program writes is gathered into chunks of up to 64 KiB, and a single
+// write of more than 64 KiB (a long line, such as a big graph's link) is
+// handed on as a chunk of its own. So a run that prints tens of megabytes
+// costs only what its receiver keeps.
+// Costs: a line typed costs what the program does with it, plus two copies
+// of its output, into the chunk being gathered and out of it into the
+// chunk handed on (a write of more than 64 KiB is copied once). In node 20,
+// an edge of a 300-vertex graph takes about 0.2 ms at the first hundred
+// edges and 0.4 ms at the thousandth (medians, 1,000 random edges typed
+// one by one).
 //
 // Staying alive between lines: the module is rewritten by wasm-opt
 // --asyncify (cmake/Wasm.cmake). When the program reads and nothing has
 // been typed, fd_read unwinds the program's call stack into a buffer and
 // _start returns; the next feed() rewinds it, so the same fd_read call
-// continues with the new input. The buffer is the first 64 KiB of memory,
-// which the link leaves free of the program's data (--global-base=65536).
+// continues with the new input. The buffer is memory below 64 KiB, which
+// the link leaves free of the program's data (--global-base=65536):
+// asyncify's header at 1 KiB (ASYNCIFY_DATA), the saved stack after it,
+// up to 64 KiB (ASYNCIFY_END).
 
 const ESUCCESS = 0;
 const EBADF = 8;
