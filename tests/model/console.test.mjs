@@ -80,6 +80,50 @@ describe('the console buffer', () => {
   });
 });
 
+describe('the console buffer keeps the last of a long run', () => {
+  // A run of 2,000 prompts, typed lines and links, into a buffer that keeps about 4 KiB.
+  const run = () => {
+    const buf = new ConsoleBuffer(4096), lines = [];
+    for (let i = 0; i < 2000; i++) {
+      buf.append(bytes(`prompt ${i}: `));
+      buf.append(bytes(`${i} 1 5\n`), true);
+      buf.append(bytes(`https://x.example/index.html?u&w&graph=${i}\n`));
+      lines.push(`prompt ${i}: [${i} 1 5]`, `https://x.example/index.html?u&w&graph=${i}`);
+    }
+    buf.append(bytes('DONE'));
+    return { buf, lines: [...lines, 'DONE'] };
+  };
+
+  test('drops the oldest lines whole, keeping between one and two times its size, and counts them', () => {
+    const { buf, lines } = run();
+    assert.ok(buf.size >= 4096 && buf.size <= 2 * 4096, `${buf.size} bytes kept`);
+    assert.ok(buf.bytes.length <= 4 * 4096 + (1 << 16), 'its memory stays bounded');
+    const kept = Array.from({ length: buf.lineCount }, (_, k) =>
+      buf.pieces(k).map(({ text, typed }) => (typed ? `[${text}]` : text)).join(''));
+    assert.deepEqual(kept, lines.slice(buf.dropped.lines), 'the lines kept, typed text still marked');
+    const total = lines.reduce((n, l) => n + Buffer.byteLength(l.replace(/[[\]]/g, '')) + 1, 0) - 1;
+    assert.equal(buf.dropped.bytes + buf.size, total, 'every byte is kept or counted dropped');
+  });
+
+  test('what it saves and the links it finds are those it kept', () => {
+    const { buf } = run();
+    const input = joined(buf.input()), output = joined(buf.output());
+    assert.match(input, /^\d+ 1 5\n/, 'the input saved starts at a whole typed line');
+    assert.ok(input.endsWith('1999 1 5\n') && output.endsWith('graph=1999\nDONE'));
+    assert.equal(buf.lastLink().query, 'u&w&graph=1999');
+    assert.equal(buf.lastLink(buf.lineCount - 1), null);
+  });
+
+  test('a last line longer than it keeps stays whole', () => {
+    const buf = new ConsoleBuffer(1024);
+    buf.append(bytes('first\nsecond\n'));
+    buf.append(bytes('x'.repeat(5000)));
+    assert.equal(buf.lineCount, 1);
+    assert.equal(buf.pieces(0)[0].text.length, 5000);
+    assert.deepEqual(buf.dropped, { lines: 2, bytes: 13 });
+  });
+});
+
 // ---- a session of the wasm program ------------------------------------------
 
 describe('a console session of the program', { skip: noWasm }, () => {

@@ -27,3 +27,18 @@ test('the shapes of the records at some vertices are those that shaping all reco
     ks.forEach((k, j) => assert.deepEqual(sh[j], all[k], `seed ${seed}, record ${drawn[k].r.i} (${drawn[k].kind})`));
   }
 });
+
+// Hundreds of records on one pair or at one vertex (a long paste of the same
+// edge) crowd into a band a little wider than two dozen: each curve its own,
+// the drawing of a bounded size.
+test('many records on one pair or one vertex stay apart and within a bounded reach', () => {
+  const at = [{ x: 0, y: 0 }, { x: 200, y: 0 }, { x: 100, y: 300 }];
+  for (const [what, a, b] of [['self-loops at 0', 0, 0], ['records on 0-1', 0, 1]]) {
+    const records = Array.from({ length: 2000 }, (_, k) => ({ i: k + 1, a: k % 2 ? a : b, b: k % 2 ? b : a, w: '1' }));
+    const sh = shapes(classify({ count: 3, records }).drawn, at);
+    const far = Math.max(...sh.flatMap((s) => [s.c, s.c1, s.c2].filter(Boolean).map((p) => Math.hypot(p.x - 100, p.y))));
+    assert.ok(far < 10000, `${what}: the farthest control point is ${far.toFixed(0)} units out`);   // (a hundred thousand, each growing as the first)
+    const distinct = new Set(sh.map((s) => JSON.stringify([s.c, s.c1, s.c2])));
+    assert.equal(distinct.size, sh.length, `${what}: every curve has a shape of its own`);
+  }
+});

@@ -236,6 +236,25 @@ describe('carrying on from a link', () => {
       assert.equal(lastLink((await save(page, '#console-save')).text), 'u&w&graph=5,3,4,6,2,3,4,1,2,7,0,1,5');
     }));
 
+  test('the picture stays on the graph shown while the run replays it, and follows it from the next record on', () => {
+    const triples = Array.from({ length: 1500 }, (_, i) => [(i * 7) % 40, (i * 11 + 3) % 40, i + 1]);   // (a replay of a second or so)
+    const query = `?u&w&graph=40,${triples.slice().reverse().flat().join(',')}`;
+    return withConsole(query, async (page) => {
+      const titles = await page.evaluate(() => {
+        const seen = [document.getElementById('summary').textContent];
+        new MutationObserver(() => seen.push(document.getElementById('summary').textContent))
+          .observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
+        window.__titles = seen;
+        return seen;
+      });
+      await page.click('#console-continue');
+      await settled(page);
+      assert.deepEqual([...new Set(await page.evaluate(() => window.__titles))], titles, 'no earlier step of the graph was drawn');
+      await typeLine(page, '3 4 6');
+      assert.match(await page.textContent('#summary'), /, 1501 edges/);
+    });
+  });
+
   test('is off with no graph shown, or one the program cannot rebuild', async () => {
     for (const [query, reason] of [['', /Show a graph first/], ['?d&w&graph=3,0,1,5,-1,2,2', /negative vertex id/]]) {
       await withConsole(query, async (page) => {

@@ -14,11 +14,20 @@
 //   buf.output(), buf.input()      // arrays of byte views, for a Blob
 //   buf.lastLink(from)             // the last link the program printed on a line >= from
 //
+//   buf.dropped                    // { lines, bytes } dropped from the start so far
+//
+// It keeps the last KEEP bytes or so, as a terminal keeps its scrollback:
+// past 2 × KEEP, the oldest lines are dropped, whole, down to about KEEP
+// (the last line stays whole however long it is), and lines are numbered
+// from the first one kept. So a run that prints gigabytes (a big graph
+// carried on prints its lists at every edge) costs a bounded memory.
 // Costs: appending n bytes costs O(n) (amortised: the buffer doubles when
-// full); reading a line costs its length; saving costs one view per typed
-// range. 24 MB of output takes about 26 MB here, a line index included,
-// where the same text as JavaScript strings would take several times that.
+// full, and a drop moves what is kept once per KEEP bytes appended);
+// reading a line costs its length; saving costs one view per typed range.
+// 24 MB of output takes about 26 MB here, a line index included, where the
+// same text as JavaScript strings would take several times that.
 
+export const KEEP = 64 << 20;   // bytes of output kept, at least (up to twice as many)
 const NEWLINE = 10;
 const decoder = new TextDecoder();
 // A link the program prints: its address, "?", and a query holding graph=.
@@ -32,7 +41,9 @@ export function printedLink(line) {
 }
 
 export class ConsoleBuffer {
-  constructor() {
+  constructor(keep = KEEP) {
+    this.keep = keep;
+    this.dropped = { lines: 0, bytes: 0 };
     this.bytes = new Uint8Array(1 << 16);
     this.size = 0;
     this.starts = new Uint32Array(1 << 10);   // starts[k]: where line k begins
@@ -57,6 +68,25 @@ export class ConsoleBuffer {
       else this.typed.push([at, this.size]);
     }
     for (let i = bytes.indexOf(NEWLINE); i >= 0; i = bytes.indexOf(NEWLINE, i + 1)) this.startLine(at + i + 1);
+    if (this.size > 2 * this.keep) this.dropOldest();
+  }
+
+  // Drops the oldest lines, whole, so that about keep bytes are left.
+  dropOldest() {
+    let lo = 0, hi = this.lineCount - 1;   // the first line that starts at or after size - keep (or the last line)
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (this.starts[mid] >= this.size - this.keep) hi = mid; else lo = mid + 1;
+    }
+    const lines = lo, cut = this.starts[lo];
+    if (lines === 0) return;
+    this.bytes.copyWithin(0, cut, this.size);
+    this.size -= cut;
+    this.starts.copyWithin(0, lines, this.lineCount);
+    this.lineCount -= lines;
+    for (let k = 0; k < this.lineCount; k++) this.starts[k] -= cut;
+    this.typed = this.typed.filter(([, to]) => to > cut).map(([from, to]) => [Math.max(0, from - cut), to - cut]);
+    this.dropped = { lines: this.dropped.lines + lines, bytes: this.dropped.bytes + cut };
   }
 
   startLine(offset) {

@@ -21,6 +21,14 @@ export const ROOM = CLEAR + 3;   // the room kept, so that CLEAR holds on screen
 export const CLEAR_MAX = 100;    // up to this many vertices, records keep ROOM from the vertices in their way
 const SPREAD = 30;               // gap between curves of records on one pair
 const LOOP = 36, LOOP_STEP = 26; // size of the first self-loop, and how much each further one grows
+const NEST_MAX = 24, NEST_TAIL = 0.05;   // past this many nested curves, each further one grows by this share of a step
+
+// How many steps out the n-th of a vertex's nested loops, or of a pair's
+// curves from their middle, lies: n, up to NEST_MAX; beyond, the curves
+// crowd in a band only a little wider, so that hundreds of records on one
+// pair or one vertex (a long paste) still make a drawing of a bounded size
+// (every curve drawn costs its length, and a dotted one each of its dots).
+export const nest = (n) => (Math.abs(n) <= NEST_MAX ? n : Math.sign(n) * (NEST_MAX + (Math.abs(n) - NEST_MAX) * NEST_TAIL));
 const STUB = 3.5 * R;            // length of a record whose other end is out of range
 const TURNS = 24;                // directions tried for a vertex's self-loops and stubs
 
@@ -51,7 +59,7 @@ export function pairShape(A, B, nrm, off) {
 
 // The n-th self-loop at P: a teardrop pointing along the unit vector u.
 export function loopShape(P, u, n) {
-  const th = Math.atan2(u.y, u.x), L = LOOP + LOOP_STEP * n;
+  const th = Math.atan2(u.y, u.x), L = LOOP + LOOP_STEP * nest(n);
   const pt = (ang, d) => ({ x: P.x + d * Math.cos(ang), y: P.y + d * Math.sin(ang) });
   return { s: pt(th - 0.45, R), c1: pt(th - 0.8, R + 2 * L), c2: pt(th + 0.8, R + 2 * L), e: pt(th + 0.45, R + 1) };
 }
@@ -117,7 +125,7 @@ export function shapes(records, at) {
       seen.set(k, i + 1);
       if (small && !bends.has(k)) bends.set(k, bendOf(groups.get(k), at));
       const lo = at[Math.min(r.a, r.b)], hi = at[Math.max(r.a, r.b)];
-      return pairShape(at[r.a], at[r.b], unit(lo.y - hi.y, hi.x - lo.x), (small ? bends.get(k) : 0) + (i - (n - 1) / 2) * SPREAD);
+      return pairShape(at[r.a], at[r.b], unit(lo.y - hi.y, hi.x - lo.x), (small ? bends.get(k) : 0) + nest(i - (n - 1) / 2) * SPREAD);
     }
     const P = at[r.end];
     if (r.kind === 'loop') {
@@ -150,7 +158,7 @@ const BEND_REACH = 0.6, STEEP = 1.15, TRIES = 8;
 function bendOf(group, at) {
   const a = Math.min(group[0].a, group[0].b), b = Math.max(group[0].a, group[0].b), A = at[a], B = at[b];
   const nrm = unit(A.y - B.y, B.x - A.x), n = group.length, mid = { x: (A.x + B.x) / 2, y: (A.y + B.y) / 2 };
-  const spread = (i) => (i - (n - 1) / 2) * SPREAD;
+  const spread = (i) => nest(i - (n - 1) / 2) * SPREAD;
   const curves = (base) => group.map((r, i) => pairShape(at[r.a], at[r.b], nrm, base + spread(i)));
   const straight = curves(0), box = straight.map(shapeBox).reduce((p, q) => ({
     x0: Math.min(p.x0, q.x0), y0: Math.min(p.y0, q.y0), x1: Math.max(p.x1, q.x1), y1: Math.max(p.y1, q.y1) }));
@@ -164,7 +172,7 @@ function bendOf(group, at) {
   }
   if (inWay < 0) return 0;
   // (A curve with shift o keeps within |o| of the line and at most R + 1 beyond its ends.)
-  const length = Math.hypot(B.x - A.x, B.y - A.y), most = BEND_REACH * length, wide = (n - 1) * SPREAD / 2 + ROOM;
+  const length = Math.hypot(B.x - A.x, B.y - A.y), most = BEND_REACH * length, wide = nest((n - 1) / 2) * SPREAD + ROOM;
   const within = length / 2 + R + 1 + most + wide, ids = [], banned = [];
   for (let v = 0; v < at.length; v++) {
     const p = at[v];
@@ -217,7 +225,7 @@ function merged(ranges) {
 // directions, from away (from the drawing's middle) turning further each
 // side in turn, that keeps them all ROOM from the other vertices; away when none does.
 function loopDirection(v, away, n, at) {
-  const P = at[v], th = Math.atan2(away.y, away.x), reach = R + 2 * (LOOP + LOOP_STEP * (n - 1)) + ROOM;
+  const P = at[v], th = Math.atan2(away.y, away.x), reach = R + 2 * (LOOP + LOOP_STEP * nest(n - 1)) + ROOM;
   const ids = [];
   at.forEach((q, w) => { if (w !== v && Math.hypot(q.x - P.x, q.y - P.y) <= reach) ids.push(w); });
   for (let k = 0; k < TURNS; k++) {

@@ -68,33 +68,43 @@ const encoder = new TextEncoder();
  * returns to it. Each chunk handed on is a new array that the receiver keeps.
  */
 const CHUNK = 1 << 16;
+const SHORT = 64;   // writes up to this long are copied byte by byte
 class Output {
   constructor(send) {
     this.send = send;
     this.buf = new Uint8Array(CHUNK);
     this.size = 0;
+    this.bytes = null;   // views of the module's memory, made again only when it grows
+    this.view = null;
   }
 
   /** Appends the bytes that the iovecs at iovs name; returns their count. */
   gather(memory, iovs, count) {
-    const view = new DataView(memory.buffer);
+    if (this.bytes?.buffer !== memory.buffer) { this.bytes = new Uint8Array(memory.buffer); this.view = new DataView(memory.buffer); }
     let total = 0;
     for (let i = 0; i < count; i++) {
-      const ptr = view.getUint32(iovs + 8 * i, true);
-      const len = view.getUint32(iovs + 8 * i + 4, true);
-      this.append(new Uint8Array(memory.buffer, ptr, len));
+      const ptr = this.view.getUint32(iovs + 8 * i, true);
+      const len = this.view.getUint32(iovs + 8 * i + 4, true);
+      this.append(this.bytes, ptr, len);
       total += len;
     }
     return total;
   }
 
-  append(bytes) {
-    if (this.size + bytes.length > CHUNK) this.flush();
-    if (bytes.length > CHUNK) {
-      this.send(bytes.slice());
+  // Appends len bytes of from at ptr. (The program writes a line at a time:
+  // most writes are short, and copying them byte by byte costs less than
+  // making a view of each.)
+  append(from, ptr, len) {
+    if (this.size + len > CHUNK) this.flush();
+    if (len > CHUNK) {
+      this.send(from.slice(ptr, ptr + len));
+    } else if (len <= SHORT) {
+      const buf = this.buf;
+      for (let i = 0; i < len; i++) buf[this.size + i] = from[ptr + i];
+      this.size += len;
     } else {
-      this.buf.set(bytes, this.size);
-      this.size += bytes.length;
+      this.buf.set(from.subarray(ptr, ptr + len), this.size);
+      this.size += len;
     }
   }
 

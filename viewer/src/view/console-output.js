@@ -46,6 +46,7 @@ export function makeOutputView(pane, href, open) {
   let counted = 0;                           // lines whose rows are counted
   let plain = new Uint8Array(1 << 10);       // plain[k]: 1 if finished line k is plain, 2 if not, 0 not known yet
   const marks = new Map();                   // line -> lineRows' marks, for the lines that have them
+  let dropped = 0;                           // the buffer's lines dropped, as counted here
 
   const redrawSoon = () => { frame ||= requestAnimationFrame(redraw); };
   pane.addEventListener('scroll', () => {
@@ -70,8 +71,25 @@ export function makeOutputView(pane, href, open) {
     charWidth = probe.getBoundingClientRect().width / 10;
   }
 
+  // The buffer dropped its oldest lines since the last count: the counts of
+  // the lines kept move down with them (the pane scrolls as a terminal's does).
+  function forgetDropped() {
+    const d = Math.min(buffer.dropped.lines - dropped, counted);
+    dropped = buffer.dropped.lines;
+    if (d <= 0) return;
+    const base = rowStart[d];
+    rowStart.copyWithin(0, d, counted + 1);
+    for (let k = 0; k <= counted - d; k++) rowStart[k] -= base;
+    plain.copyWithin(0, d, counted + 1);
+    const moved = [...marks].filter(([k]) => k >= d).map(([k, m]) => [k - d, m]);
+    marks.clear();
+    for (const [k, m] of moved) marks.set(k, m);
+    counted -= d;
+  }
+
   // Counts the rows of the lines not counted yet (the last line counted may have grown since).
   function countRows() {
+    forgetDropped();
     const cols = Math.max(1, Math.floor(lines.clientWidth / charWidth));
     if (cols !== columns) { columns = cols; counted = 0; marks.clear(); }
     const total = buffer.lineCount;
@@ -145,7 +163,7 @@ export function makeOutputView(pane, href, open) {
   }
 
   return {
-    show(next) { buffer = next; atEnd = true; counted = 0; marks.clear(); plain.fill(0); redrawSoon(); },
+    show(next) { buffer = next; dropped = next.dropped.lines; atEnd = true; counted = 0; marks.clear(); plain.fill(0); redrawSoon(); },
     changed: redrawSoon,
   };
 }

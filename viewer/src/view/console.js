@@ -41,6 +41,11 @@ const STATES = {
   stopped: (s) => s.message,
 };
 
+// A run that printed more than the console keeps says so (model/console-buffer.js).
+const megabytes = (bytes) => `${(bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0)} MB`;
+const droppedNote = (buffer) => (buffer.dropped.bytes
+  ? ` The console keeps the last ${megabytes(buffer.size)} of output: ${megabytes(buffer.dropped.bytes)} before it were dropped.` : '');
+
 export function wireConsole(page) {
   $('console-region').hidden = false;
   const panel = $('console'), field = $('console-input'), status = $('console-status'), errors = $('console-errors');
@@ -58,7 +63,9 @@ export function wireConsole(page) {
   function setState(state, s = null) {
     panel.dataset.state = state;
     if (state === 'ended') panel.dataset.status = String(s.status); else delete panel.dataset.status;
-    status.textContent = STATES[state](s);
+    status.textContent = STATES[state](s) + droppedNote(buffer);
+    $('console-save').title = buffer.dropped.bytes ? `Download the last ${megabytes(buffer.size)} the program printed (the console keeps no more)`
+      : 'Download everything the program printed';
     const over = state === 'ended' || state === 'stopped';
     if (over && document.activeElement === field) $('console-restart').focus();   // the field is about to be disabled
     field.disabled = over;
@@ -68,8 +75,9 @@ export function wireConsole(page) {
   // Shows the graph of the last link printed since the last look, if any.
   function follow() {
     const started = performance.now();
-    const link = buffer.lastLink(checked);
-    checked = Math.max(0, buffer.lineCount - 1);
+    // (checked counts the lines the buffer dropped, too.)
+    const link = buffer.lastLink(Math.max(0, checked - buffer.dropped.lines));
+    checked = buffer.dropped.lines + Math.max(0, buffer.lineCount - 1);
     if (link) page.follow(link.query, link.address, reading);
     const now = performance.now();
     nextFollow = now + Math.max(FOLLOW_MS, FOLLOW_SHARE * (now - started));
@@ -119,6 +127,8 @@ export function wireConsole(page) {
     if (mine !== generation) { run.close(); return; }   // restarted meanwhile
     session = run;
     for (const line of lines) session.send(line);
+    // (The run settled once before its lines were queued, which made the picture follow it.)
+    if (lines.length) following = false;
     for (const [text, end] of early.splice(0)) send(text, end);
     setState(session.state, session);
   }
@@ -152,7 +162,10 @@ export function wireConsole(page) {
   $('console-save').addEventListener('click', () => save(buffer.output(), 'output.txt'));
   $('console-save-input').addEventListener('click', () => save(buffer.input(), 'session.txt'));
 
-  start();
+  // The first run starts after the page's first paint (the program's
+  // compiling and the pane's measuring would hold the picture up), unless
+  // Restart was quicker.
+  requestAnimationFrame(() => setTimeout(() => { if (!generation) start(); }));
 
   return {
     canCarryOn(input) {
