@@ -8,7 +8,7 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
-import { layout, pointers, allEdgesPointer, keyOf, H, PITCH, STRIP, HEAD_W } from '../../viewer/src/model/memory-layout.js';
+import { layout, pointers, allEdgesPointer, headShift, keyOf, H, PITCH, STRIP, HEAD_W } from '../../viewer/src/model/memory-layout.js';
 import { fitTransform, revealTransform } from '../../viewer/src/model/frame.js';
 
 const storeOf = (query, step) => { const graph = parseQuery(query); return replay(graph, step ?? graph.records.length); };
@@ -131,6 +131,33 @@ describe('memory layout', () => {
         const there = last.boxes.find((c) => c.key === b.key);
         assert.deepEqual([there.x, there.y, there.w], [b.x, b.y, b.w], `step ${step}: ${b.key}`);
       }
+    }
+  });
+});
+
+describe('the heads held at the view\'s left edge', () => {
+  // Column 0 of two: its heads at x = 8, its longest row ending at 400.
+  const column = { x: 8, end: 400 };
+  const cases = [
+    ['at Fit, the heads in view: where they are', { k: 0.8, x: 10, y: 0 }, 0],
+    ['panned right: where they are', { k: 2, x: 300, y: -50 }, 0],
+    ['panned so the heads would be 100 px left of the view: 100 px right', { k: 2, x: -116, y: 0 }, 100],
+    ['so far left that the column is leaving: with its end', { k: 2, x: -900, y: 0 }, 2 * (400 - HEAD_W - 8)],
+  ];
+  for (const [name, t, shift] of cases) {
+    test(name, () => {
+      const dx = headShift(t, column);
+      assert.ok(Math.abs(dx - shift) < 1e-9, `${dx} against ${shift}`);
+      const left = t.x + t.k * column.x + dx, right = left + t.k * HEAD_W;
+      assert.ok(left >= -1e-9 || right > t.x + t.k * column.end - 1e-9, 'at the view\'s edge or with its column');
+      assert.ok(right <= t.x + t.k * column.end + 1e-9, 'inside its column');
+    });
+  }
+  test('every column of a laid-out picture has a span that holds its heads and boxes', () => {
+    const placed = layout(storeOf(link(true, 30, ring(30, 2))), VIEW);
+    assert.equal(placed.spans.length, placed.columns);
+    for (const b of [...placed.boxes, ...placed.heads.map((h) => ({ ...h, w: HEAD_W }))]) {
+      assert.ok(placed.spans.some((s) => b.x >= s.x && b.x + b.w <= s.end + 1e-9), JSON.stringify(b.key ?? b.label));
     }
   });
 });

@@ -16,15 +16,20 @@
 // Pure: the store in, boxes and path data out; linear in the records held.
 import { recordText } from './records.js';
 
-export const H = 22;            // box height (one line of text)
-export const PITCH = 30;        // row to row
-export const STRIP = 10;        // pointer field at each end of a box
-export const GAP = 18;          // between boxes in a row (room for an arrow)
+// The sizes are as tight as a line of text allows: the picture of a graph
+// of 30 vertices and 60 records, framed in the side panel of a laptop's
+// screen, shows its text at 8 px or more.
+export const H = 20;            // box height (one line of text)
+export const PITCH = 27;        // row to row
+export const STRIP = 7;         // pointer field at each end of a box
+export const INSET = 4;         // between a field and the text
+export const GAP = 14;          // between boxes in a row (room for an arrow)
 export const CHAR = 6.7;        // width of a character of the view's font (11px monospace)
-export const HEAD_W = 78;
+export const BASELINE = 14;     // of a box's text, from its top
+export const HEAD_W = STRIP + 2 * INSET + Math.ceil(CHAR * 'allEdges'.length);
 export const PAD = 8;
 const WRAP = 400;               // records on no chain wrap at least this far right of the heads
-const COLUMN_GAP = 30;          // between columns of rows
+const COLUMN_GAP = 20;          // between columns of rows
 const MAX_COLUMNS = 8;
 
 // Names a held record: "3" for record #3, "3'" for its second record.
@@ -32,14 +37,16 @@ export const keyOf = (record, second) => (second ? `${record.i}'` : String(recor
 
 // The text in a box: its number, then the record as the program prints it.
 export const numberText = (record, second) => `#${record.i}${second ? ' 2nd' : ''}`;
-const boxWidth = (number, label) => 2 * STRIP + 10 + CHAR * (number.length + 1 + label.length);
+const boxWidth = (number, label) => 2 * (STRIP + INSET) + CHAR * (number.length + 1 + label.length);
 
 // Places every record held after the last step of store:
 //   heads  { vertex, x, y, label }: vertex k for adj[k], 'all' for allEdges
 //   boxes  { key, record, second, chain, x, y, w, number, label, fate }, chain
 //          being the vertex whose chain holds the box, or null for none
 //   noChain  where the label of the records on no chain goes ({ x, y }), or null
-//   columns, width, height  of the whole picture
+//   columns  how many columns of rows it has; spans, for each, { x, end }:
+//            where its heads are, and the right end of its longest row
+//   width, height  of the whole picture
 // The rows go in one column, or, given the size of the view ({ width,
 // height, maxScale }), in as many side by side as show them largest in it
 // (at most at maxScale).
@@ -89,7 +96,18 @@ export function layout(store, view = null) {
   }
   const noChain = loose.length ? { x: Math.floor((store.chains.length + 1) / tall) * step + PAD,
                                    y: PAD + ((store.chains.length + 1) % tall) * PITCH } : null;
-  return { heads, boxes, noChain, columns, ...size(columns) };
+  const spans = Array.from({ length: columns }, (_, c) => ({ x: c * step + PAD, end: c * step + right - GAP }));
+  return { heads, boxes, noChain, columns, spans, ...size(columns) };
+}
+
+// How far right (in screen px) the heads of a column are drawn from their
+// place, so that they stay at the view's left edge (inset px in) while
+// their column is under it: never left of their place, nor so far right
+// that they leave their column. t = { k, x, y } is the zoom shown;
+// column is one of layout's spans.
+export function headShift(t, column, inset = 0) {
+  const shown = t.x + t.k * column.x;
+  return Math.max(0, Math.min(inset - shown, t.k * (column.end - HEAD_W - column.x)));
 }
 
 // Path data, all with horizontal or vertical ends so the arrowheads sit square.
