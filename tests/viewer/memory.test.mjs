@@ -380,22 +380,39 @@ describe('readable as graphs grow', () => {
     }, { viewport: { width: 1400, height: 850 } }));
 });
 
-test('on a touch screen, two fingers pinch the view; one finger leaves it to the page', () =>
-  withPage(session(30, true, RING30), async (page, context) => {
-    const cdp = await context.newCDPSession(page);
-    await page.locator('#memory').scrollIntoViewIfNeeded();
-    const box = await page.locator('#memory').boundingBox();
-    const x = box.x + box.width / 2, y = box.y + box.height / 2;
-    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([px, py], id) => ({ x: px, y: py, id })) });
-    const transform = () => page.getAttribute('#memory .picture', 'transform');
-    const before = await scale(page), at = await transform();
-    await touch('touchStart', [[x, y]]);
-    for (let d = 10; d <= 60; d += 10) await touch('touchMove', [[x + d, y + d]]);
-    await touch('touchEnd', []);
-    assert.equal(await transform(), at, 'one finger neither pans nor zooms the view');
-    await touch('touchStart', [[x - 20, y], [x + 20, y]]);
-    for (let d = 10; d <= 80; d += 10) await touch('touchMove', [[x - 20 - d, y], [x + 20 + d, y]]);
-    await touch('touchEnd', []);
-    const after = await scale(page);
-    assert.ok(after > before * 2, `pinched from ${before} to ${after}`);
-  }, { hasTouch: true }));
+describe('on a touch screen, two fingers pinch the view; one finger scrolls what holds it', () => {
+  // (The side pane scrolls on its own on a wide screen, the page on a phone.)
+  const cases = [['1400 x 850', { width: 1400, height: 850 }, '#side'], ['390 x 844', { width: 390, height: 844 }, null]];
+  for (const [name, viewport, scroller] of cases) {
+    test(name, () => withPage(session(30, true, RING30), async (page, context) => {
+      const cdp = await context.newCDPSession(page);
+      await page.locator('#memory').scrollIntoViewIfNeeded();
+      const box = await page.locator('#memory').boundingBox();
+      let x = box.x + box.width / 2, y = box.y + box.height / 2;
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([px, py], id) => ({ x: px, y: py, id })) });
+      const transform = () => page.getAttribute('#memory .picture', 'transform');
+      const scrolled = () => page.evaluate((s) => (s ? document.querySelector(s) : document.scrollingElement).scrollTop, scroller);
+      const before = await scale(page), at = await transform(), top = await scrolled();
+      await touch('touchStart', [[x, y]]);
+      for (let d = 10; d <= 60; d += 10) await touch('touchMove', [[x + d, y + d]]);
+      await touch('touchEnd', []);
+      assert.equal(await transform(), at, 'one finger neither pans nor zooms the view');
+      await page.waitForFunction(([s, top]) => (s ? document.querySelector(s) : document.scrollingElement).scrollTop < top, [scroller, top]);
+      // (A pinch while the page still scrolls is the browser's to end: wait until it rests.)
+      await page.evaluate((s) => new Promise((done) => {
+        const el = s ? document.querySelector(s) : document.scrollingElement;
+        let last = -1, still = 0;
+        const tick = () => { still = el.scrollTop === last ? still + 1 : 0; last = el.scrollTop; if (still >= 3) done(); else requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+      }), scroller);
+      await page.locator('#memory').scrollIntoViewIfNeeded();
+      const moved = await page.locator('#memory').boundingBox();
+      x = moved.x + moved.width / 2; y = moved.y + moved.height / 2;
+      await touch('touchStart', [[x - 20, y], [x + 20, y]]);
+      for (let d = 10; d <= 80; d += 10) await touch('touchMove', [[x - 20 - d, y], [x + 20 + d, y]]);
+      await touch('touchEnd', []);
+      const after = await scale(page);
+      assert.ok(after > before * 2, `pinched from ${before} to ${after}`);
+    }, { hasTouch: true, viewport }));
+  }
+});
