@@ -22,12 +22,12 @@ describe('moving through the memory view with the keys', () => {
     ['1', 'ArrowUp', '1'], ['1', 'ArrowRight', '3'], ['1', 'ArrowDown', "1'"], ["3'", 'ArrowUp', '2'],
     ['1', 'Enter', '1'],
   ];
-  for (const view of [null, { width: 200, height: 90, maxScale: 1.25 }]) {
+  for (const [name, view] of [['one row a chain', null], ['fitted to a small view', { width: 200, height: 90, maxScale: 1.25 }]]) {
     const placed = layout(storeOf(QUERY), view);
-    test(`in ${placed.columns} column(s): each key from a box`, () => {
+    test(`${name}: each key from a box`, () => {
       const keys = placed.boxes.map((b) => b.key);
       const moved = cases.map(([from, key]) => [from, key, keys[boxToward(placed.boxes, keys.indexOf(from), key)]]);
-      if (placed.columns === 1) assert.deepEqual(moved, cases);
+      if (!view) assert.deepEqual(moved, cases);
       // However the rows are set, Left and Right stay in the row, and a key never leaves the boxes.
       for (const [from, key, to] of moved) {
         const a = placed.boxes[keys.indexOf(from)], b = placed.boxes[keys.indexOf(to)];
