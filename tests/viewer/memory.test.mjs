@@ -1,9 +1,12 @@
-// Browser tests of the memory view, at 1400 x 850: what it holds at each
-// step, that it fits its panel (sessions of the real program at 12 vertices
-// / 17 records, 30 / 60 and 100 / 300), that it zooms, pans and frames
-// itself, that stepping brings the newest record into view, that a hover
-// thickens only the arrows of what is hovered, in their own colours, and
-// that it is one image. Run:
+// Browser tests of the memory view, at 1400 x 850 unless said: what it
+// holds at each step, that it fits its panel (sessions of the real program
+// at 12 vertices / 17 records, 30 / 60 and 100 / 300), that it zooms, pans
+// and frames itself, that stepping brings the newest record into view,
+// that a hover thickens only the arrows of what is hovered, in their own
+// colours, that it is one Tab stop whose keys go from record to record,
+// that every record's text is readable at Fit (also on a phone, light and
+// dark) with the heads in view however it is panned, and that one finger
+// scrolls the page while two pinch the view. Run:
 //   EWG_PROGRAM=build/edge-weighted-graph node tests/viewer/memory.test.mjs
 // Exits 77 (skipped) when EWG_PROGRAM is unset or Chromium or
 // playwright-core is missing.
