@@ -8,7 +8,7 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
-import { layout, pointers, allEdgesPointer, keyOf, H, PITCH, STRIP, HEAD_W } from '../../viewer/src/model/memory-layout.js';
+import { layout, pointers, allEdgesPointer, headShift, keyOf, H, PITCH, STRIP, HEAD_W } from '../../viewer/src/model/memory-layout.js';
 import { fitTransform, revealTransform } from '../../viewer/src/model/frame.js';
 
 const storeOf = (query, step) => { const graph = parseQuery(query); return replay(graph, step ?? graph.records.length); };
@@ -19,25 +19,34 @@ const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + H &&
 const link = (directed, count, triples) =>
   `?${directed ? 'd' : 'u'}&w&graph=${count},${[...triples].reverse().map((t) => t.join(',')).join(',')}`;
 const ring = (n, times) => Array.from({ length: n * times }, (_, i) => [i % n, (i % n + 1 + Math.floor(i / n)) % n, i]);
+// Vertex 0 to each of the n others: one chain of n records.
+const star = (n) => Array.from({ length: n }, (_, i) => [0, i + 1, i]);
 
 const SHAPES = {
   'undirected, with refusals and an end out of range': '?u&w&graph=5,7,1,4,1,0,9,0,1,5,2,2,3,3,4,1,0,3,2',
   'directed, a duplicate and an end out of range': '?d&w&graph=4,3,9,1,0,1,7,2,3,5,0,2,1,0,1,4',
   'directed ring, 30 vertices, 60 records': link(true, 30, ring(30, 2)),
+  'directed star, one chain of 40 records': link(true, 41, star(40)),
+  'undirected star, 20 vertices': link(false, 20, star(19)),
   'no vertices': '?u&w&graph=0,0,1,5,2,2,1',
   'no records': '?d&w&graph=3,',
 };
 
-// Every held record has one box, in its chain's row, in chain order, with
-// the records on no chain after the chains, none overlapping, all inside.
+// Every held record has one box, in its chain's row (and the rows below
+// it, where the chain wraps), in chain order, with the records on no chain
+// after the chains, none overlapping, all inside.
 function checkPlaces(store, placed) {
   const held = [...store.allEdges.map((r) => keyOf(r, false)),
                 ...store.fates.filter((f) => f.second).map((f) => keyOf(f.record, true))];
   assert.deepEqual(placed.boxes.map((b) => b.key).sort(), held.sort());
   store.chains.forEach((chain, k) => {
     const row = chain.map((e) => placed.boxes.find((b) => b.key === keyOf(e.record, e.second)));
-    assert.ok(row.every((b) => b.chain === k && b.y === placed.heads[k + 1].y), `row of vertex ${k}`);
-    row.slice(1).forEach((b, j) => assert.ok(b.x > row[j].x + row[j].w, `vertex ${k}: box ${b.key} after ${row[j].key}`));
+    assert.ok(row.every((b) => b.chain === k), `chain of vertex ${k}`);
+    if (row.length) assert.equal(row[0].y, placed.heads[k + 1].y, `vertex ${k}: its first box in its head's row`);
+    row.slice(1).forEach((b, j) => assert.ok(b.y === row[j].y ? b.x > row[j].x + row[j].w : b.y === row[j].y + PITCH && b.x < row[j].x,
+                                             `vertex ${k}: box ${b.key} after ${row[j].key}`));
+    const next = placed.heads[k + 2];
+    if (next && next.x === placed.heads[k + 1].x) assert.ok(row.every((b) => b.y < next.y), `vertex ${k}: its rows before the next head's`);
   });
   for (const b of placed.boxes.filter((b) => b.chain === null)) {
     assert.ok(b.x > placed.noChain.x && (b.y >= placed.noChain.y || placed.columns > 1), `${b.key} after the chains`);
@@ -111,6 +120,20 @@ describe('memory layout', () => {
     }
   });
 
+  test('given the view, a chain too long for it wraps onto rows below its own, shown larger; unwrapped without a view', () => {
+    const scale = (p) => Math.min(VIEW.maxScale, VIEW.width / p.width, VIEW.height / p.height);
+    // [link, wraps, at least so many times larger]
+    const cases = [[link(true, 41, star(40)), true, 4], [link(false, 6, star(5)), true, 1.1],
+                   [link(true, 30, ring(30, 2)), false], [link(false, 4, star(3)), false]];
+    for (const [query, wraps, gain] of cases) {
+      const store = storeOf(query), one = layout(store), placed = layout(store, VIEW);
+      const rowsOf = (p) => new Set(p.boxes.filter((b) => b.chain === 0).map((b) => `${b.x > p.spans[0].end ? 1 : 0}:${b.y}`)).size;
+      assert.equal(rowsOf(one), 1, 'one row without a view');
+      assert.equal(rowsOf(placed) > 1, wraps, `${query.slice(0, 20)}: ${rowsOf(placed)} rows`);
+      if (wraps) assert.ok(scale(placed) > gain * scale(one), `${scale(placed)} against ${scale(one)}`);
+    }
+  });
+
   test('records on no chain fill rows below the chains, at most as wide as the picture or the wrap', () => {
     const twice = ring(40, 2), again = [...twice, ...twice.map(([a, b]) => [a, b, 7])];   // 80 refused
     const chains = layout(storeOf(link(true, 40, twice))), placed = layout(storeOf(link(true, 40, again)));
@@ -131,6 +154,33 @@ describe('memory layout', () => {
         const there = last.boxes.find((c) => c.key === b.key);
         assert.deepEqual([there.x, there.y, there.w], [b.x, b.y, b.w], `step ${step}: ${b.key}`);
       }
+    }
+  });
+});
+
+describe('the heads held at the view\'s left edge', () => {
+  // Column 0 of two: its heads at x = 8, its longest row ending at 400.
+  const column = { x: 8, end: 400 };
+  const cases = [
+    ['at Fit, the heads in view: where they are', { k: 0.8, x: 10, y: 0 }, 0],
+    ['panned right: where they are', { k: 2, x: 300, y: -50 }, 0],
+    ['panned so the heads would be 100 px left of the view: 100 px right', { k: 2, x: -116, y: 0 }, 100],
+    ['so far left that the column is leaving: with its end', { k: 2, x: -900, y: 0 }, 2 * (400 - HEAD_W - 8)],
+  ];
+  for (const [name, t, shift] of cases) {
+    test(name, () => {
+      const dx = headShift(t, column);
+      assert.ok(Math.abs(dx - shift) < 1e-9, `${dx} against ${shift}`);
+      const left = t.x + t.k * column.x + dx, right = left + t.k * HEAD_W;
+      assert.ok(left >= -1e-9 || right > t.x + t.k * column.end - 1e-9, 'at the view\'s edge or with its column');
+      assert.ok(right <= t.x + t.k * column.end + 1e-9, 'inside its column');
+    });
+  }
+  test('every column of a laid-out picture has a span that holds its heads and boxes', () => {
+    const placed = layout(storeOf(link(true, 30, ring(30, 2))), VIEW);
+    assert.equal(placed.spans.length, placed.columns);
+    for (const b of [...placed.boxes, ...placed.heads.map((h) => ({ ...h, w: HEAD_W }))]) {
+      assert.ok(placed.spans.some((s) => b.x >= s.x && b.x + b.w <= s.end + 1e-9), JSON.stringify(b.key ?? b.label));
     }
   });
 });

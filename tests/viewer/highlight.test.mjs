@@ -4,7 +4,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { prerequisitesOrSkip, usePages } from './browser.mjs';
-import { read, PARALLEL, SQUARE, centreOf, origin } from './drawing.mjs';
+import { read, PARALLEL, SQUARE, centreOf, origin, gestureOver } from './drawing.mjs';
 
 const env = await prerequisitesOrSkip();
 const withPage = usePages(env, { width: 1280, height: 900 });
@@ -56,6 +56,50 @@ describe('highlight and full text', { concurrency: PARALLEL }, () => {
       await page.mouse.move(o.x + v.x, o.y + v.y);
       await page.keyboard.press('ArrowRight');   // record 4 comes back, vertex 0's records stay marked
       assert.deepEqual(await classes(page), marks(['1', '2', '3', '4'], ['1', '2'], ['0', '1', '3']));
+    }));
+
+  // The copies are drawn in an <svg> of their own over the drawing, so that
+  // a highlight never has the drawing painted again: they must lie exactly
+  // where what they copy is drawn, however it is zoomed or panned, and the
+  // drawing itself holds nothing of the highlight.
+  test('the copies lie over what they copy, zoomed and panned, in a layer apart from the drawing', () =>
+    withPage('?d&w&graph=4,2,3,10,1,2,7,0,1,5,0,3,2', async (page) => {
+      const o = await origin(page);
+      // (Centres: a label's copy is bold, so a little wider.)
+      const apart = (a, b) => Math.hypot(a.x + a.width / 2 - b.x - b.width / 2, a.y + a.height / 2 - b.y - b.height / 2);
+      const offsets = () => page.evaluate(() => {
+        const rect = (e) => e.getBoundingClientRect().toJSON();
+        const copies = [...document.querySelectorAll('#highlight > *')];
+        const originals = [...document.querySelectorAll('#drawing #edges [data-record].incident, #drawing #labels [data-record].incident')];
+        return { copies: copies.map(rect), originals: originals.map(rect), circles: [...document.querySelectorAll('#highlight-ends circle')].map(rect),
+                 inDrawing: document.querySelectorAll('#drawing #dim, #drawing #highlight, #drawing #highlight-ends').length };
+      });
+      const transform = () => page.getAttribute('#viewport', 'transform');
+      for (const move of [null, 'zoom', 'pan']) {
+        const was = await transform();
+        if (move === 'zoom') {   // (around vertex 1, which stays in view)
+          const v = centreOf(await read(page), '1');
+          await page.mouse.move(o.x + v.x, o.y + v.y); await page.mouse.wheel(0, -300);
+        }
+        if (move === 'pan') {
+          await page.mouse.move(o.x + 5, o.y + 5); await page.mouse.down();
+          await page.mouse.move(o.x + 65, o.y + 45, { steps: 4 }); await page.mouse.up();
+        }
+        // (The gesture over: #viewport has the new transform, and the drawing none of its own.)
+        if (move) await page.waitForFunction((was) => document.getElementById('viewport').getAttribute('transform') !== was &&
+          !document.getElementById('drawing').style.transform, was);
+        await gestureOver(page);
+        const v = centreOf(await read(page), '1');
+        await page.mouse.move(o.x + v.x, o.y + v.y);
+        const s = await offsets();
+        assert.equal(s.inDrawing, 0, 'nothing of the highlight inside the drawing');
+        assert.deepEqual([s.copies.length, s.circles.length], [4, 3], `${move}: a copy of each marked path and label, and of the three vertices they meet`);
+        assert.equal(s.originals.length, 4);
+        const vertex = await page.locator('#drawing [data-vertex="1"]').evaluate((e) => e.getBoundingClientRect().toJSON());
+        assert.ok(s.circles.some((c) => apart(c, vertex) < 0.5), `${move}: vertex 1's copy over it`);
+        for (const r of s.originals) assert.ok(s.copies.some((c) => apart(c, r) < 0.5), `${move}: a copy over ${JSON.stringify(r)}`);
+        await page.mouse.move(o.x + 2, o.y + 2);
+      }
     }));
 
   test('hovering a record shows its full text, and marks it', () =>

@@ -1,9 +1,12 @@
-// Browser tests of the memory view, at 1400 x 850: what it holds at each
-// step, that it fits its panel (sessions of the real program at 12 vertices
-// / 17 records, 30 / 60 and 100 / 300), that it zooms, pans and frames
-// itself, that stepping brings the newest record into view, that a hover
-// thickens only the arrows of what is hovered, in their own colours, and
-// that it is one image. Run:
+// Browser tests of the memory view, at 1400 x 850 unless said: what it
+// holds at each step, that it fits its panel (sessions of the real program
+// at 12 vertices / 17 records, 30 / 60 and 100 / 300), that it zooms, pans
+// and frames itself, that stepping brings the newest record into view,
+// that a hover thickens only the arrows of what is hovered, in their own
+// colours, that it is one Tab stop whose keys go from record to record,
+// that every record's text is readable at Fit (also on a phone, light and
+// dark) with the heads in view however it is panned, and that one finger
+// scrolls the page while two pinch the view. Run:
 //   EWG_PROGRAM=build/edge-weighted-graph node tests/viewer/memory.test.mjs
 // Exits 77 (skipped) when EWG_PROGRAM is unset or Chromium or
 // playwright-core is missing.
@@ -265,39 +268,154 @@ describe('highlight', () => {
     }));
 });
 
-test('the memory view is one image: named with what it holds, with no Tab stop inside', () =>
-  withPage(session(12, true, TWELVE), async (page) => {
-    const view = await page.evaluate(() => {
-      const svg = document.querySelector('#memory svg');
-      return { role: svg.getAttribute('role'), label: svg.getAttribute('aria-label'),
-               focusable: svg.querySelectorAll('[tabindex], a, button, input').length };
-    });
-    assert.equal(view.role, 'img');
-    assert.match(view.label, /after 17 of the records typed.*12 adjacency heads, 17 records held, the longest chain 3 long, 2 on no chain/);
-    assert.equal(view.focusable, 0);
-    await page.focus('#memory-zoom-out');
-    await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.closest('#memory') === null), true, 'Tab goes past the view');
-    await setStep(page, 3);
-    assert.match(await page.getAttribute('#memory svg', 'aria-label'), /after 3 of the records typed.*3 records held, the longest chain 2 long\./);
-  }));
+describe('the keyboard', () => {
+  const focused = (page) => page.evaluate(() => {
+    const a = document.activeElement;
+    return a.closest('#memory') ? (a.dataset.key ?? 'view') : 'outside';
+  });
 
-test('on a touch screen, two fingers pinch the view; one finger leaves it to the page', () =>
-  withPage(session(30, true, RING30), async (page, context) => {
-    const cdp = await context.newCDPSession(page);
-    await page.locator('#memory').scrollIntoViewIfNeeded();
-    const box = await page.locator('#memory').boundingBox();
-    const x = box.x + box.width / 2, y = box.y + box.height / 2;
-    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([px, py], id) => ({ x: px, y: py, id })) });
-    const transform = () => page.getAttribute('#memory .picture', 'transform');
-    const before = await scale(page), at = await transform();
-    await touch('touchStart', [[x, y]]);
-    for (let d = 10; d <= 60; d += 10) await touch('touchMove', [[x + d, y + d]]);
-    await touch('touchEnd', []);
-    assert.equal(await transform(), at, 'one finger neither pans nor zooms the view');
-    await touch('touchStart', [[x - 20, y], [x + 20, y]]);
-    for (let d = 10; d <= 80; d += 10) await touch('touchMove', [[x - 20 - d, y], [x + 20 + d, y]]);
-    await touch('touchEnd', []);
-    const after = await scale(page);
-    assert.ok(after > before * 2, `pinched from ${before} to ${after}`);
-  }, { hasTouch: true }));
+  test('the memory view is one Tab stop, named with what it holds, with nothing inside in the Tab order', () =>
+    withPage(session(12, true, TWELVE), async (page) => {
+      const view = await page.evaluate(() => {
+        const svg = document.querySelector('#memory svg');
+        return { role: svg.getAttribute('role'), label: svg.getAttribute('aria-label'), tabindex: svg.getAttribute('tabindex'),
+                 focusable: svg.querySelectorAll('[tabindex], a, button, input').length };
+      });
+      assert.deepEqual([view.role, view.tabindex, view.focusable], ['group', '0', 0]);
+      assert.match(view.label, /after 17 of the records typed.*12 adjacency heads, 17 records held, the longest chain 3 long, 2 on no chain/);
+      await page.focus('#memory-zoom-out');
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(page), 'view', 'Tab comes to the view');
+      await page.keyboard.press('ArrowDown');
+      assert.equal(await focused(page), '17', 'an arrow goes to the newest record');
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(page), 'outside', 'Tab leaves it');
+      await setStep(page, 3);
+      assert.match(await page.getAttribute('#memory svg', 'aria-label'), /after 3 of the records typed.*3 records held, the longest chain 2 long\./);
+    }));
+
+  // Undirected: #1 0-1, #2 1-2, #3 0-2, #4 2-3. Rows: adj[0] #1 #3; adj[1] #1' #2; adj[2] #2' #3' #4; adj[3] #4'.
+  test('the keys go from record to record, each highlighted where it is shown; Escape goes back to the view', () =>
+    withPage('?u&w&graph=4,2,3,4,0,2,3,1,2,2,0,1,1', async (page) => {
+      const lit = () => page.evaluate(() => [...new Set([...document.querySelectorAll('[data-record].incident')].map((e) => e.dataset.record))]);
+      await page.focus('#memory svg');
+      const path = [];
+      for (const key of ['ArrowRight', 'Home', 'ArrowRight', 'ArrowUp', 'ArrowUp', 'ArrowRight', 'End', 'ArrowDown', 'ArrowDown', 'ArrowDown']) {
+        await page.keyboard.press(key);
+        const at = await focused(page);
+        path.push(at);
+        assert.deepEqual(await lit(), [at.replace("'", '')], `${key} to ${at}: its record highlighted`);
+      }
+      assert.deepEqual(path, ['4', "2'", "3'", '2', '3', '3', '3', '2', "3'", "4'"]);
+      assert.ok(await page.locator('#drawing [data-record="4"].incident, #highlight > *').count(), 'the drawing shows it');
+      await page.keyboard.press('Escape');
+      assert.equal(await focused(page), 'view');
+      assert.deepEqual(await lit(), [], 'leaving the record clears its highlight');
+      // A step that takes the focused record away leaves the focus on the view.
+      await page.keyboard.press('ArrowDown');
+      assert.equal(await focused(page), '4');
+      await setStep(page, 2);
+      assert.equal(await focused(page), 'view');
+    }));
+});
+
+// What a reader sees of every record: its text on screen (from the
+// boxes' bounding rectangles), in the view's box, at 8 px or more, and the
+// heads of the rows in view inside it, in line with their rows, however
+// the view is zoomed or panned sideways.
+describe('readable as graphs grow', () => {
+  const look = (page) => page.evaluate(() => {
+    const frame = document.getElementById('memory').getBoundingClientRect();
+    const within = (r) => r.left >= frame.left - 0.5 && r.right <= frame.right + 0.5 && r.top >= frame.top - 0.5 && r.bottom <= frame.bottom + 0.5;
+    const fill = (e) => getComputedStyle(e).fill;
+    const boxes = [...document.querySelectorAll('#memory [data-box]')].map((b) => {
+      const t = b.querySelector('text'), r = t.getBoundingClientRect(), scale = r.height / t.getBBox().height;
+      return { key: b.dataset.key, chain: b.dataset.chain.split(' ').find((c) => c !== 'all'), inside: within(b.getBoundingClientRect()),
+               px: parseFloat(getComputedStyle(t).fontSize) * scale, top: b.getBoundingClientRect().top,
+               contrast: fill(t) !== fill(b.querySelector('rect')) };
+    });
+    const heads = Object.fromEntries([...document.querySelectorAll('#memory [data-head]')].map((h) => {
+      const r = h.getBoundingClientRect();
+      return [h.dataset.head, { inside: within(r), top: r.top }];
+    }));
+    return { boxes, heads };
+  });
+  const cases = [
+    ['1400 x 850, 30 vertices / 60 records, at Fit', { width: 1400, height: 850 }, () => session(30, true, RING30), 'fit'],
+    ['390 x 844, 12 vertices / 17 records, at Fit', { width: 390, height: 844 }, () => session(12, true, TWELVE), 'fit'],
+  ];
+  for (const colorScheme of ['light', 'dark']) {
+    for (const [name, viewport, query, how] of cases) {
+      test(`${name} (${colorScheme}): every record's text in view, 8 px or more`, () =>
+        withPage(query(), async (page) => {
+          await page.locator('#memory').scrollIntoViewIfNeeded();
+          for (let i = 0; i < 2; i++) await page.click('#memory-zoom-in');
+          await page.click(`#memory-${how}`);
+          const { boxes } = await look(page);
+          const small = boxes.filter((b) => !b.inside || b.px < 8 || !b.contrast);
+          console.log(`${name} ${colorScheme}: text ${Math.min(...boxes.map((b) => b.px)).toFixed(2)} px at least`);
+          assert.deepEqual(small, [], 'records not in view, too small, or their text the colour of their box');
+        }, { viewport, colorScheme }));
+    }
+  }
+
+  test('zoomed in and panned sideways, the heads of the rows in view stay in view, in line with them', () =>
+    withPage(session(30, true, RING30), async (page) => {
+      await page.locator('#memory').scrollIntoViewIfNeeded();
+      for (let i = 0; i < 2; i++) await page.click('#memory-zoom-in');
+      const box = await page.locator('#memory').boundingBox();
+      let checked = 0;
+      for (const dx of [300, 300, -100, -100, -100, -100, -100, -100, -100, -100]) {
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(box.x + box.width / 2 + dx, box.y + box.height / 2 - 20, { steps: 4 });
+        await page.mouse.up();
+        const { boxes, heads } = await look(page);
+        const seen = boxes.filter((b) => b.inside);
+        checked += seen.length;
+        for (const b of seen) {
+          const head = heads[b.chain];
+          assert.ok(head.inside, `panned by ${dx}: box ${b.key} in view, its head adj[${b.chain}] too`);
+          assert.ok(Math.abs(head.top - b.top) < 0.5, `panned by ${dx}: adj[${b.chain}] in line with box ${b.key}`);
+        }
+      }
+      assert.ok(checked > 20, `${checked} boxes seen in view`);
+    }, { viewport: { width: 1400, height: 850 } }));
+});
+
+describe('on a touch screen, two fingers pinch the view; one finger scrolls what holds it', () => {
+  // (The side pane scrolls on its own on a wide screen, the page on a phone.)
+  const cases = [['1400 x 850', { width: 1400, height: 850 }, '#side'], ['390 x 844', { width: 390, height: 844 }, null]];
+  for (const [name, viewport, scroller] of cases) {
+    test(name, () => withPage(session(30, true, RING30), async (page, context) => {
+      const cdp = await context.newCDPSession(page);
+      await page.locator('#memory').scrollIntoViewIfNeeded();
+      const box = await page.locator('#memory').boundingBox();
+      let x = box.x + box.width / 2, y = box.y + box.height / 2;
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([px, py], id) => ({ x: px, y: py, id })) });
+      const transform = () => page.getAttribute('#memory .picture', 'transform');
+      const scrolled = () => page.evaluate((s) => (s ? document.querySelector(s) : document.scrollingElement).scrollTop, scroller);
+      const before = await scale(page), at = await transform(), top = await scrolled();
+      await touch('touchStart', [[x, y]]);
+      for (let d = 10; d <= 60; d += 10) await touch('touchMove', [[x + d, y + d]]);
+      await touch('touchEnd', []);
+      assert.equal(await transform(), at, 'one finger neither pans nor zooms the view');
+      await page.waitForFunction(([s, top]) => (s ? document.querySelector(s) : document.scrollingElement).scrollTop < top, [scroller, top]);
+      // (A pinch while the page still scrolls is the browser's to end: wait until it rests.)
+      await page.evaluate((s) => new Promise((done) => {
+        const el = s ? document.querySelector(s) : document.scrollingElement;
+        let last = -1, still = 0;
+        const tick = () => { still = el.scrollTop === last ? still + 1 : 0; last = el.scrollTop; if (still >= 3) done(); else requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+      }), scroller);
+      await page.locator('#memory').scrollIntoViewIfNeeded();
+      const moved = await page.locator('#memory').boundingBox();
+      x = moved.x + moved.width / 2; y = moved.y + moved.height / 2;
+      await touch('touchStart', [[x - 20, y], [x + 20, y]]);
+      for (let d = 10; d <= 80; d += 10) await touch('touchMove', [[x - 20 - d, y], [x + 20 + d, y]]);
+      await touch('touchEnd', []);
+      const after = await scale(page);
+      assert.ok(after > before * 2, `pinched from ${before} to ${after}`);
+    }, { hasTouch: true, viewport }));
+  }
+});

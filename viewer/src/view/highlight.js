@@ -4,15 +4,50 @@
 // data-record as "incident" and dims the rest of the drawing; hovering or
 // focusing a vertex does the same for its records. Leaving clears it.
 // Restyling or repainting every record drawn would cost a big graph a tenth
-// of a second, so the drawing dims differently: one class on it (.dimming)
-// shows a veil (#dim) over everything drawn, and copies of the marked
-// records (#highlight) and of their vertices (#highlight-ends) go above the
-// veil. The veil and the copies are a layer of their own in the browser
-// (style.css), so a highlight costs its own few elements; the drawn records
-// marked "incident" look as before (only their copies are styled as marked).
+// of a second, so the drawing dims differently: a veil (#dim) over
+// everything drawn, and copies of the marked records (#highlight) and of
+// their vertices (#highlight-ends) above the veil, all in an <svg> of their
+// own (#above) laid over the drawing. The browser paints each <svg> whole,
+// so a highlight paints #above alone and never the drawing beneath: the
+// drawn records marked "incident" look as before (only their copies are
+// styled as marked), and nothing styles the drawing's class "dimming",
+// which says a highlight is shown. #above follows the drawing's zoom, and
+// the transform the whole drawing takes while a zoom or pan goes on.
 // The pointer on the drawing's background marks a vertex only when it is
 // near one on screen (vertexAt), and nothing otherwise.
+import { onHover } from './hover.js';
+
 const TARGET = '[data-record],[data-vertex]';
+
+// #above takes #viewport's transform and classes (the zoom, and the look
+// the copies share with what they copy: directed, far, close) and the
+// drawing's own transform, whenever they change.
+function followDrawing(drawing, layer) {
+  const viewport = drawing.querySelector('#viewport'), inner = layer.querySelector('#above-viewport');
+  const same = (from, to, name) => {
+    const value = from.getAttribute(name);
+    if (value === null) to.removeAttribute(name); else if (to.getAttribute(name) !== value) to.setAttribute(name, value);
+  };
+  const follow = () => {
+    same(viewport, inner, 'transform');
+    same(viewport, inner, 'class');
+    layer.style.transform = drawing.style.transform;
+  };
+  new MutationObserver(follow).observe(viewport, { attributes: true, attributeFilter: ['transform', 'class'] });
+  new MutationObserver(follow).observe(drawing, { attributes: true, attributeFilter: ['style'] });
+  follow();
+}
+
+// A copy of a drawn record or vertex for the layer above the veil: it
+// looks the same (drawing.css styles the layer's records as marked) but is
+// none: no data-record, data-vertex, mark or focus, so nothing finds it as one.
+function copy(el) {
+  const c = el.cloneNode(true);
+  for (const name of ['data-record', 'data-edge', 'data-vertex', 'tabindex', 'role', 'aria-label']) c.removeAttribute(name);
+  c.classList.remove('incident');
+  if (el === document.activeElement) c.classList.add('focused');
+  return c;
+}
 
 // drawing is the <svg>; recordsOf(vertexId) gives the record numbers
 // (strings) of a vertex, endsOf(record number) the ids of the vertices a
@@ -22,26 +57,18 @@ export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt = ()
   let current = null, marked = [], paused = false;
   let nearby = false;   // the highlight is of a vertex near the pointer, not under it
 
-  const above = drawing.querySelector('#highlight'), ends = drawing.querySelector('#highlight-ends');
+  const layer = document.getElementById('above');
+  const above = layer.querySelector('#highlight'), ends = layer.querySelector('#highlight-ends');
+  followDrawing(drawing, layer);
 
   function clear() {
     for (const el of marked) el.classList.remove('incident');
     marked = [];
     current = null;
     drawing.classList.remove('dimming');
+    layer.classList.remove('veiled');
     above.replaceChildren();
     ends.replaceChildren();
-  }
-
-  // A copy of a drawn record or vertex for the layer above the veil: it
-  // looks the same (drawing.css styles the layer's records as marked) but is
-  // none: no data-record, data-vertex, mark or focus, so nothing finds it as one.
-  function copy(el) {
-    const c = el.cloneNode(true);
-    for (const name of ['data-record', 'data-edge', 'data-vertex', 'tabindex', 'role', 'aria-label']) c.removeAttribute(name);
-    c.classList.remove('incident');
-    if (el === document.activeElement) c.classList.add('focused');
-    return c;
   }
 
   function mark(el) {
@@ -58,6 +85,7 @@ export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt = ()
     }
     follow();
     drawing.classList.add('dimming');
+    layer.classList.add('veiled');
   }
 
   // The copies again, after the marked records moved (a vertex dragged) or
@@ -73,28 +101,18 @@ export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt = ()
   }
 
   // While a button is held (dragging a vertex, panning) or the view moves
-  // under the pointer (zooming), the highlight stays as it is.
-  const enter = (event) => {
-    const el = event.target.closest?.(TARGET);
-    if (el && !event.buttons && !paused) mark(el);
-  };
-  const leave = (event) => {
-    // (A finger leaves as it lifts: a tap's highlight stays until the next tap, touch.js.)
-    if (event.buttons || paused || event.pointerType === 'touch') return;
-    const el = event.target.closest?.(TARGET), next = event.relatedTarget?.closest?.(TARGET);
-    if (el && el === current && next !== el && vertexAt(event) !== el) clear();
-  };
+  // under the pointer (zooming), the highlight stays as it is; a finger
+  // leaves as it lifts, so a tap's highlight stays until the next tap (touch.js).
+  onHover(document, TARGET, (el) => { if (!paused) mark(el); }, (el, event) => {
+    if (!paused && event.pointerType !== 'touch' && el === current && vertexAt(event) !== el) clear();
+  });
   // Over the drawing's background: the vertex near the pointer, or none.
   const move = (event) => {
     if (event.buttons || paused || event.pointerType === 'touch' || event.target.closest?.(TARGET)) return;
     const el = vertexAt(event);
     if (el) { mark(el); nearby = true; } else if (nearby) { nearby = false; clear(); }
   };
-  document.addEventListener('pointerover', enter);
-  document.addEventListener('pointerout', leave);
   drawing.addEventListener('pointermove', move);
   drawing.addEventListener('pointerleave', () => { if (nearby) { nearby = false; clear(); } });
-  document.addEventListener('focusin', enter);
-  document.addEventListener('focusout', leave);
   return { mark, clear, follow, pause(on) { paused = on; } };
 }

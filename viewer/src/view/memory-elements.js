@@ -1,0 +1,128 @@
+// The memory view's elements, made from its layout (model/memory-layout.js):
+// a box per record held, a cell per list head, an arrow per pointer, and
+// build(), which makes them all for a graph once and sorts them by the
+// step they come with, so that showing another step only adds or takes
+// away elements (view/memory.js).
+//
+// A box's left field is its nextAll link, its right field its nextAdj
+// link: a dot where a pointer leaves, a slash when it is null. A box or a
+// head keeps its fields ({ el, x, y } by kind: next-all, next-adj or head),
+// so a pointer that comes or goes can turn its field into the other.
+import { fateText } from '../model/records.js';
+import { pointers, H, STRIP, INSET, BASELINE, HEAD_W, PAD } from '../model/memory-layout.js';
+import { svg } from './dom.js';
+
+export function el(name, attrs, ...children) {
+  const node = svg(name, attrs);
+  node.append(...children);
+  return node;
+}
+
+const text = (x, y, s, cls) => el('text', { x, y, class: cls }, s);
+const nullSlash = (x, y) => el('path', { class: 'null', d: `M${x + 2},${y + H - 3} L${x + STRIP - 2},${y + 3}` });
+const dot = (x, y) => el('circle', { class: 'dot', cx: x, cy: y, r: 2.2 });
+const nullField = (x, y) => ({ el: nullSlash(x, y), x, y });
+
+function setField(holder, kind, linked) {
+  const f = holder.fields[kind];
+  const now = linked ? dot(f.x + STRIP / 2, f.y + H / 2) : nullSlash(f.x, f.y);
+  f.el.replaceWith(now);
+  f.el = now;
+}
+
+// The chains a box is on, for data-chain: allEdges holds every first record.
+const chainsOf = (b) => [b.second ? null : 'all', b.chain].filter((c) => c !== null).join(' ');
+
+// A record's box: what the program says of it is its name, for the
+// pointer's title and for the keyboard's focus (view/memory-keys.js).
+function recordBox(b) {
+  const { x, y, w, record } = b;
+  const about = b.second ? `#${record.i} second record, on vertex ${record.b}'s chain` : fateText(b.fate);
+  const g = el('g', { class: 'box', 'data-box': '', 'data-record': record.i, 'data-key': b.key,
+                      'data-state': b.fate.state, 'data-chain': chainsOf(b), role: 'img', 'aria-label': about });
+  if (b.second) g.setAttribute('data-second', '');
+  const fields = { 'next-all': nullField(x, y), 'next-adj': nullField(x + w - STRIP, y) };
+  g.append(
+    el('title', {}, about),
+    el('rect', { x, y, width: w, height: H, rx: 3 }),
+    el('path', { class: 'strip', d: `M${x + STRIP},${y} V${y + H} M${x + w - STRIP},${y} V${y + H}` }),
+    el('text', { x: x + STRIP + INSET, y: y + BASELINE }, el('tspan', { class: 'number' }, b.number), ` ${b.label}`),
+    fields['next-all'].el, fields['next-adj'].el,
+  );
+  return { el: g, fields };
+}
+
+// A head: the name of the pointer and its one field.
+function headCell(head) {
+  const { x, y, vertex } = head;
+  const g = el('g', { class: 'head', 'data-chain': vertex });
+  if (vertex === 'all') g.setAttribute('data-all-edges-head', '');
+  else g.setAttribute('data-head', vertex);
+  const what = vertex === 'all' ? 'allEdges: the newest record, which starts the chain of every record'
+    : `adj[${vertex}]: the first record of vertex ${vertex}'s chain (null while it has none)`;
+  const fields = { head: nullField(x + HEAD_W - STRIP, y) };
+  g.append(
+    el('title', {}, what),
+    el('rect', { x, y, width: HEAD_W, height: H, rx: 3 }),
+    el('path', { class: 'strip', d: `M${x + HEAD_W - STRIP},${y} V${y + H}` }),
+    text(x + INSET + 2, y + BASELINE, head.label, 'name'),
+    fields.head.el,
+  );
+  return { el: g, fields };
+}
+
+export function arrow(p) {
+  // The allEdges head starts the nextAll chain, so it is drawn as nextAll is.
+  const allChain = p.chain === 'all';
+  const cls = ['pointer', p.kind === 'head' ? 'head-pointer' : p.kind];
+  if (allChain) cls.push('all-chain');
+  const attrs = { class: cls.join(' '), d: p.d, 'data-chain': p.chain,
+                  'marker-end': `url(#memory-${allChain ? 'all' : 'adj'}-arrow)` };
+  if (p.kind === 'next-all') attrs['data-next-all'] = '';
+  if (p.kind === 'next-adj') attrs['data-next-adj'] = '';
+  if (p.kind === 'head') { attrs['data-head-pointer'] = p.chain; attrs['data-to'] = p.to.key; }
+  else attrs['data-from'] = p.from.key;
+  return el('path', attrs);
+}
+
+// An arrowhead of one size, however thick its line (a lit arrow is thicker).
+export const marker = (id) => el('marker', { id, viewBox: '0 0 10 10', refX: 9, refY: 5, orient: 'auto',
+                                             markerUnits: 'userSpaceOnUse', markerWidth: 7, markerHeight: 7 },
+  el('path', { d: 'M0,0 L10,5 L0,10 z' }));
+
+// Everything the view can show of a graph, built once: steps[s] holds what
+// comes with record s (elements, each with its layer, and the fields its
+// pointers turn from null to linked: [holder, kind, to]). The heads go in
+// layers.heads, a group per column of rows (with a backdrop the boxes pass
+// under when the heads are held at the view's edge: view/memory-zoom.js).
+export function build(store, placed, layers) {
+  const steps = Array.from({ length: store.allEdges.length + 1 }, () => ({ parts: [], links: [] }));
+  const boxes = new Map(), heads = new Map(placed.heads.map((h) => [h, headCell(h)]));
+  for (const b of placed.boxes) {
+    const holder = recordBox(b);
+    boxes.set(b.key, holder);
+    steps[b.record.i].parts.push([layers.boxes, holder.el]);
+  }
+  for (const p of pointers(store, placed)) {
+    // The nextAll arrows go under the boxes they cross, the rows' arrows over them.
+    steps[p.since].parts.push([p.chain === 'all' ? layers.under : layers.over, arrow(p)]);
+    if (p.kind === 'head') steps[p.since].links.push([heads.get(p.head), 'head', p.to.key]);
+    else steps[p.since].links.push([boxes.get(p.from.key), p.kind, null]);
+  }
+  const columns = placed.spans.map((span) => el('g', { class: 'column' },
+    el('rect', { class: 'backdrop', x: span.x - PAD, y: 0, width: HEAD_W + PAD + 2, height: placed.height })));
+  const columnOf = (x) => { let c = 0; while (c + 1 < columns.length && placed.spans[c + 1].x <= x) c++; return c; };
+  for (const [h, cell] of heads) columns[columnOf(h.x)].append(cell.el);
+  const loose = placed.boxes.filter((b) => b.chain === null);
+  if (loose.length) {
+    steps[loose[0].record.i].parts.push([columns[columnOf(placed.noChain.x)], text(placed.noChain.x, placed.noChain.y + BASELINE, 'no chain', 'name')]);
+  }
+  layers.heads.replaceChildren(...columns);
+  return { steps, allHead: heads.get(placed.heads[0]), columns };
+}
+
+export function link([holder, kind, to], linked) {
+  setField(holder, kind, linked);
+  if (to && linked) holder.el.setAttribute('data-to', to);
+  else if (to) holder.el.removeAttribute('data-to');
+}
