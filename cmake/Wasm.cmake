@@ -27,20 +27,22 @@ target_link_options(edge-weighted-graph PRIVATE
 # The program waits for each line typed. The page's console must keep it
 # alive between lines (re-running the whole session at every line costs
 # hundreds of milliseconds at 1,000 edges), so the blocking fd_read must be
-# able to pause the program and resume it later. Asyncify does this with a
+# able to pause the program and resume it later; so must fd_write, so that
+# a record that prints tens of megabytes (a graph of millions of vertices)
+# can be printed a slice at a time between the page's frames. Asyncify does this with a
 # rewrite of the module that works in every browser and in node alike, with
 # one code path that the node tests exercise exactly as the page runs it.
 # JavaScript Promise Integration would need no rewrite, but it is not in
 # node 20 and not in every browser, so a fallback would still be needed, and
-# the two paths could differ. Only the functions that can reach fd_read
-# (directly, or through a virtual call, as the stream's reads do) are
-# instrumented, which keeps the cost in size and speed small. The producers
+# the two paths could differ. Only the functions that can reach fd_read or
+# fd_write (directly, or through a virtual call, as the stream's reads do)
+# are instrumented, which keeps the cost in size and speed small. The producers
 # section (the compiler's version) goes, so it alone cannot change the bytes.
 add_custom_command(TARGET edge-weighted-graph POST_BUILD
     COMMAND ${WASM_OPT_PROGRAM} -O2 --asyncify
-        --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read --strip-producers
+        --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read,wasi_snapshot_preview1.fd_write --strip-producers
         $<TARGET_FILE:edge-weighted-graph> -o $<TARGET_FILE:edge-weighted-graph>
-    COMMENT "Making fd_read able to pause the program (wasm-opt --asyncify)"
+    COMMENT "Making fd_read and fd_write able to pause the program (wasm-opt --asyncify)"
     VERBATIM)
 
 # The page embeds the committed viewer/program/edge-weighted-graph.wasm, so

@@ -160,6 +160,18 @@ describe('a console session of the program', { skip: noWasm }, () => {
     }
   });
 
+  test('a record that prints megabytes is printed over many turns, and as the native program prints it', async () => {
+    const input = '400000\nn\n0 1 5\n1 2 7\n-1 -1 0\n';   // each record prints 400,000 lists (about 4 MB)
+    const { session, buf, seen, settle } = await open();
+    const ended = settle(), before = seen.turns;
+    for (const line of input.match(/[^\n]*\n/g)) session.send(line);
+    await ended;
+    assert.deepEqual([session.state, session.status], ['ended', 0]);
+    assert.ok(seen.turns - before > 10, `fed over ${seen.turns - before} turns`);
+    if (PROGRAM) assert.ok(joined(buf.output()) === runNative(input), 'the same output as the native program');
+    assert.equal(joined(buf.input()), input);
+  });
+
   test('finish sends a partial line without its newline, then the end of input', async () => {
     const { session, buf, settle } = await open();
     session.send('3\n');

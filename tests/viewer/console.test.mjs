@@ -185,7 +185,8 @@ describe('the picture follows the program', () => {
         const [a, b] = edge.split(' ');
         if (a !== b) placed.add(a).add(b);
       }
-      assert.equal(await page.textContent('#step-label'), 'after record 7 of 7');
+      // (The panel is filled after the drawing of a grown graph is painted.)
+      await page.waitForFunction(() => document.getElementById('step-label').textContent === 'after record 7 of 7');
       assert.match(await page.textContent('#summary'), /6 vertices, 7 edges/);
     }));
 

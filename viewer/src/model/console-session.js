@@ -19,7 +19,8 @@
 // MessageChannel, made on first use; node's tests pass setImmediate).
 //
 // The program itself (wasi-host.js) stays alive between pieces, waiting
-// in its read, so a piece costs what the program does with it.
+// in its read, so a piece costs what the program does with it; what it
+// prints for one piece is cut into slices too (the run pauses at a write).
 import { startProgram } from './wasi-host.js';
 
 const SLICE_MS = 8;   // longest time spent feeding before the page gets a turn
@@ -66,12 +67,15 @@ export async function startSession(module, hooks = {}, { args, turn } = {}) {
     if (!scheduled) { scheduled = true; schedule(drain); }
   }
 
-  // Feeds queued pieces while the program waits for them, for one slice.
+  // Feeds queued pieces while the program waits for them, for one slice;
+  // a run paused in the middle of its output (too much for one slice) goes
+  // on first, a slice at a time.
   function drain() {
     scheduled = false;
     if (closed) return;
+    if (run.state === 'paused') run.resume();
     const until = Date.now() + SLICE_MS;
-    while (queue.length && Date.now() < until) {
+    while (queue.length && run.state !== 'paused' && Date.now() < until) {
       if (run.state !== 'waiting') { queue.length = 0; lines = 0; break; }   // it has ended: the rest is never read
       const { bytes, end, last } = queue.shift();
       if (last) lines -= 1;
@@ -80,7 +84,7 @@ export async function startSession(module, hooks = {}, { args, turn } = {}) {
       if (end) run.end();
       if (bytes.length > PIECE / 2) break;   // a long piece is a slice of its own
     }
-    if (queue.length) {
+    if (queue.length || run.state === 'paused') {
       scheduled = true;
       schedule(drain);
       on.fed(session);
@@ -99,7 +103,7 @@ export async function startSession(module, hooks = {}, { args, turn } = {}) {
     stdout: (bytes) => on.output(bytes),
     stderr: (bytes) => on.errors(bytes),
     stopped: (message) => { session.message = message; },
-  }, args);
-  if (!closed && !queue.length) settle();
+  }, args, { slice: SLICE_MS });
+  if (run.state === 'paused') { scheduled = true; schedule(drain); } else if (!closed && !queue.length) settle();
   return session;
 }

@@ -2,7 +2,7 @@
 // viewer/program/edge-weighted-graph.wasm into the bundle as base64 text
 // (the import below), and programModule() decodes and compiles it once,
 // for every run that startProgram (wasi-host.js) makes of it. Decoding
-// its base64 (about 560 KB, for a module of 420 KB) and compiling it take
+// its base64 (about 575 KB, for a module of 430 KB) and compiling it take
 // a few milliseconds; nothing is fetched, so the page works opened from
 // disk. Compiling needs 'wasm-unsafe-eval' in the page's
 // Content-Security-Policy.

@@ -12,8 +12,16 @@
 //     stopped(message, run) {},             // "the program stopped: ..." (a trap, an abort)
 //   });
 //   run.feed('3\nn\n'); run.end();          // typed text (a string or a Uint8Array), then end of input
-//   run.state                              // 'running' | 'waiting' | 'ended' | 'stopped'
+//   run.state                              // 'running' | 'waiting' | 'paused' | 'ended' | 'stopped'
 //   run.status                             // the exit status once ended, else null
+//   run.resume()                           // a paused run goes on (see slice)
+//
+// With the fourth argument { slice } (ms), a step that has run that long
+// pauses at its next write to standard output (state 'paused', and the
+// handler paused(run)), so that one record of a graph of millions of
+// vertices, which prints tens of megabytes, need not hold the page for
+// seconds; resume() goes on from there. Without it a step runs until the
+// program reads or ends.
 //
 // startProgram resolves once the run first waits or finishes. Each feed()
 // runs the program, synchronously, until it waits for input again or ends;
@@ -36,7 +44,8 @@
 // --asyncify (cmake/Wasm.cmake). When the program reads and nothing has
 // been typed, fd_read unwinds the program's call stack into a buffer and
 // _start returns; the next feed() rewinds it, so the same fd_read call
-// continues with the new input. The buffer is memory below 64 KiB, which
+// continues with the new input. A paused write is the same: fd_write
+// unwinds before it writes, and on resume() the rewind calls it again. The buffer is memory below 64 KiB, which
 // the link leaves free of the program's data (--global-base=65536):
 // asyncify's header at 1 KiB (ASYNCIFY_DATA), the saved stack after it,
 // up to 64 KiB (ASYNCIFY_END).
@@ -52,6 +61,7 @@ const RIGHT_FD_WRITE = 1n << 6n;
 const ASYNCIFY_DATA = 1024;       // asyncify's header: where its stack is now, where it ends
 const ASYNCIFY_END = 65536;       // the program's data starts here
 const ASYNCIFY_REWINDING = 2;
+const CLOCK_EVERY = 64;           // a sliced run looks at the clock at every this many writes
 
 /** Thrown by proc_exit to leave the module; caught by the run. */
 class Exit {
@@ -162,9 +172,9 @@ class Input {
  * until it first waits for input or ends. args are its command line,
  * program name first. Resolves to the run (see the top of this file).
  */
-export async function startProgram(module, handlers = {}, args = ['edge-weighted-graph']) {
+export async function startProgram(module, handlers = {}, args = ['edge-weighted-graph'], { slice = 0 } = {}) {
   const on = {
-    stdout() {}, stderr() {}, waiting() {}, exit() {}, stopped() {}, ...handlers,
+    stdout() {}, stderr() {}, waiting() {}, paused() {}, exit() {}, stopped() {}, ...handlers,
   };
   const input = new Input();
   const stdout = new Output((bytes) => on.stdout(bytes));
@@ -172,7 +182,9 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
   const argBytes = args.map((a) => encoder.encode(`${a}\0`));
   let memory = null;
   let exports = null;
-  let pausing = false;   // fd_read has begun to unwind the program
+  let pausing = null;    // 'read' or 'write': fd_read or fd_write has begun to unwind the program
+  let deadline = Infinity, writes = 0;   // a sliced step pauses at a write after deadline
+  let resumed = false;   // a step goes on from a paused write: the rewind ends in fd_write
 
   const run = {
     state: 'running',
@@ -185,7 +197,19 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
       input.ended = true;
       pump();
     },
+    resume() {
+      if (run.state === 'paused') pump(false, true);
+    },
   };
+
+  // Unwinds the program's call stack into asyncify's buffer; _start then returns.
+  function unwind(why) {
+    const view = new DataView(memory.buffer);
+    view.setUint32(ASYNCIFY_DATA, ASYNCIFY_DATA + 8, true);
+    view.setUint32(ASYNCIFY_DATA + 4, ASYNCIFY_END, true);
+    exports.asyncify_start_unwind(ASYNCIFY_DATA);
+    pausing = why;
+  }
 
   const wasi = {
     args_sizes_get(countPtr, sizePtr) {
@@ -226,6 +250,11 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
     proc_exit(status) { throw new Exit(status); },
     fd_write(fd, iovs, count, writtenPtr) {
       if (fd !== 1 && fd !== 2) return EBADF;
+      if (resumed) { resumed = false; exports.asyncify_stop_rewind(); }   // the write it paused at
+      else if (fd === 1 && ++writes % CLOCK_EVERY === 0 && performance.now() > deadline) {
+        unwind('write');
+        return ESUCCESS;   // not seen: the program unwinds, and this call is made again on resume
+      }
       if (fd === 2) stdout.flush();   // what was written first is handed on first
       const written = (fd === 1 ? stdout : stderr).gather(memory, iovs, count);
       new DataView(memory.buffer).setUint32(writtenPtr, written, true);
@@ -235,11 +264,7 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
       if (fd !== 0) return EBADF;
       if (exports.asyncify_get_state() === ASYNCIFY_REWINDING) exports.asyncify_stop_rewind();
       if (!input.ready()) {
-        const view = new DataView(memory.buffer);
-        view.setUint32(ASYNCIFY_DATA, ASYNCIFY_DATA + 8, true);
-        view.setUint32(ASYNCIFY_DATA + 4, ASYNCIFY_END, true);
-        exports.asyncify_start_unwind(ASYNCIFY_DATA);
-        pausing = true;
+        unwind('read');
         return ESUCCESS;   // not seen: the program unwinds, and this call is made again on rewind
       }
       const moved = input.scatter(memory, iovs, count);
@@ -248,17 +273,19 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
     },
   };
 
-  /** Runs the program from its start, or on from where fd_read paused it, until it pauses or ends. */
+  /** Runs the program from its start, or on from where it paused, until it pauses or ends. */
   function step(rewind) {
+    resumed = rewind && run.state === 'paused';
     run.state = 'running';
+    deadline = slice ? performance.now() + slice : Infinity;
     let stopped = null;
     try {
       if (rewind) exports.asyncify_start_rewind(ASYNCIFY_DATA);
       exports._start();
       if (!pausing) throw new Exit(0);   // main returned 0: _start calls proc_exit only for other statuses
       exports.asyncify_stop_unwind();
-      pausing = false;
-      run.state = 'waiting';
+      run.state = pausing === 'write' ? 'paused' : 'waiting';
+      pausing = null;
     } catch (e) {
       if (e instanceof Exit) {
         run.state = 'ended';
@@ -272,6 +299,7 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
     stdout.flush();
     stderr.flush();
     if (run.state === 'waiting') on.waiting(run);
+    else if (run.state === 'paused') on.paused(run);
     else if (run.state === 'ended') on.exit(run.status, run);
     else on.stopped(stopped, run);
   }
@@ -279,11 +307,12 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
   // One step at a time: feed() and end() from a handler only queue, and
   // this loop takes their input once the step under way has paused.
   let busy = false;
-  function pump(first = false) {
+  function pump(first = false, resume = false) {
     if (busy) return;
     busy = true;
     try {
       if (first) step(false);
+      if (resume) step(true);
       while (run.state === 'waiting' && input.ready()) step(true);
     } finally {
       busy = false;
