@@ -2,8 +2,14 @@
 // group in a page of its own: the first prompt after navigation, a session
 // typed line by line, the same session pasted at once against the native
 // program on the same input, a very long line, the program's whole output
-// pasted into the link box, and a graph small enough for the memory view.
+// pasted into the link box, a graph small enough for the memory view, and
+// three loads: a paste of 10,000 lines against the same program run by the
+// page's own host in node, one record of a graph of 3,000,000 vertices
+// (29 MB printed), and Continue on a graph of 3,000 vertices and 5,000
+// records (hundreds of megabytes printed).
 import { spawn, spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { startProgram } from '../../viewer/src/model/wasi-host.js';
 import { bigSessionLines } from '../../tests/model/sessions.mjs';
 import { sessionInput } from '../../tests/model/native.mjs';
 import { linkLine } from '../../viewer/src/model/link.js';
@@ -116,6 +122,34 @@ function lastLink(program, input) {
   return { output: r.stdout, query: linkLine(r.stdout).split('?')[1] };
 }
 
+// The program built to WebAssembly, run by the page's own host in node on
+// input fed at once: milliseconds from its start to its end.
+export async function timeWasm(wasmFile, input) {
+  const module = await WebAssembly.compile(readFileSync(wasmFile));
+  const started = process.hrtime.bigint();
+  const run = await startProgram(module, {});
+  run.feed(input);
+  run.end();
+  if (run.state !== 'ended') throw new Error(`the wasm program ${run.state}`);
+  return Number(process.hrtime.bigint() - started) / 1e6;
+}
+
+// 10,000 lines on 3 vertices, a third of them starting with a token that is
+// no integer, the rest self-loops that the lists mostly refuse.
+export function hostilePaste(n = 10000) {
+  const lines = ['3', 'n'];
+  for (let i = 0; i < n - 3; i++) lines.push(i % 3 === 0 ? `x${i} 1 2` : `${i % 3} ${(i * 7) % 3} ${i}`);
+  return `${[...lines, '-1 -1 -1'].join('\n')}\n`;
+}
+
+// A link of count vertices and records random records.
+function randomLink(count, records) {
+  let x = 7;
+  const rand = (n) => { x = (x * 1103515245 + 12345) % 2147483648; return x % n; };
+  const triples = Array.from({ length: records }, () => [rand(count), rand(count), 1 + rand(98)]);
+  return `u&w&graph=${count},${triples.reverse().flat().join(',')}`;
+}
+
 // What every round uses: the session's lines, the output for the link box
 // (a 200-vertex, 400-edge session's, about 4 MB, as the viewer's tests
 // paste) and a link for the memory view (100 vertices, 300 records).
@@ -127,6 +161,8 @@ export function consoleInputs(program) {
     session: lines.join(''),
     output: lastLink(program, sessionInput(200, false, triples)).output,
     memoryQuery: lastLink(program, bigSessionLines(100, 300).join('')).query,
+    hostile: hostilePaste(),
+    continueQuery: randomLink(3000, 5000),
   };
 }
 
@@ -172,6 +208,56 @@ export const consoleGroups = (plan) => [
       return { [`console long line ${name}: shown`]: shown, [`console long line ${name}: longest task`]: await longestTask(page) };
     }),
   })),
+  {
+    figures: ['console paste 10,000 lines on 3 vertices to DONE', 'console paste 10,000 lines: longest task'],
+    long: true,
+    async run(browser, inputs, round) {
+      const name = 'console paste 10,000 lines on 3 vertices to DONE';
+      const page = () => withConsole(browser, plan.viewerUrl, 'console paste 10,000 lines', async (p) => {
+        await startLongTasks(p);
+        const done = await pasteTo(p, 'console-input', inputs.hostile, ['ended']);
+        return { [name]: done, 'console paste 10,000 lines: longest task': await longestTask(p) };
+      });
+      const node = async () => ({ [`${name}|node`]: await timeWasm(plan.wasm, inputs.hostile) });
+      const [a, b] = round % 2 ? [await node(), await page()] : [await page(), await node()];
+      return { ...a, ...b };
+    },
+  },
+  {
+    figures: ['console a record of 3,000,000 vertices: printed', 'console a record of 3,000,000 vertices: longest task'],
+    run: (browser, inputs) => withConsole(browser, plan.viewerUrl, 'console 3,000,000 vertices', async (page) => {
+      await typeLine(page, '3000000');
+      await typeLine(page, 'n');
+      await startLongTasks(page);
+      const started = Date.now();
+      await page.fill('#console-input', '0 1 5');
+      await page.press('#console-input', 'Enter');
+      await page.waitForFunction(() => /DONE|then return\): $/.test(document.getElementById('console-output').textContent.slice(-80)) &&
+        document.getElementById('console').dataset.state === 'waiting', null, { timeout: 120000, polling: 20 });
+      return { 'console a record of 3,000,000 vertices: printed': Date.now() - started,
+               'console a record of 3,000,000 vertices: longest task': await longestTask(page) };
+    }),
+  },
+  {
+    figures: ['console Continue 3000/5000: run started', 'console Continue 3000/5000: longest task', 'console Continue 3000/5000: JS heap and arrays'],
+    long: true,
+    run: (browser, inputs) => withConsole(browser, `${plan.viewerUrl}?${inputs.continueQuery}`, 'console Continue', async (page) => {
+      await page.waitForSelector('#console-continue:not([disabled])', { timeout: 120000 });
+      await startLongTasks(page);
+      const started = Date.now();
+      await page.click('#console-continue');
+      await page.waitForFunction(() => /lines to go/.test(document.getElementById('console-status').textContent), null, { timeout: 120000, polling: 20 });
+      const runStarted = Date.now() - started;
+      await waiting(page);
+      // (The heap and the arrays' contents, which hold the output.)
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('HeapProfiler.collectGarbage');
+      const { usedSize, backingStorageSize } = await cdp.send('Runtime.getHeapUsage');
+      const heap = usedSize + (backingStorageSize || 0);
+      return { 'console Continue 3000/5000: run started': runStarted, 'console Continue 3000/5000: longest task': await longestTask(page),
+               'console Continue 3000/5000: JS heap and arrays': heap / 2 ** 20 };
+    }),
+  },
   {
     figures: ['link box: 4 MB output pasted, drawn'],
     run: (browser, inputs) => withConsole(browser, plan.viewerUrl, 'link box', async (page) => ({

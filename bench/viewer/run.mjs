@@ -126,6 +126,13 @@ function figures(sizes, typed) {
       { name: `console long line ${what}: shown`, unit: 'ms', max: 1000 },
       { name: `console long line ${what}: longest task`, unit: 'ms', max: 200 },
     ]),
+    { name: 'console paste 10,000 lines on 3 vertices to DONE', unit: 'ms', ratio: ['<=', 5], against: 'node' },
+    { name: 'console paste 10,000 lines: longest task', unit: 'ms', max: 200 },
+    { name: 'console a record of 3,000,000 vertices: printed', unit: 'ms' },
+    { name: 'console a record of 3,000,000 vertices: longest task', unit: 'ms', max: 200 },
+    { name: 'console Continue 3000/5000: run started', unit: 'ms', max: 3000 },
+    { name: 'console Continue 3000/5000: longest task', unit: 'ms' },
+    { name: 'console Continue 3000/5000: JS heap and arrays', unit: 'MB', max: 500 },
     { name: 'link box: 4 MB output pasted, drawn', unit: 'ms', max: 2000 },
     { name: 'memory view 100/300: link painted', unit: 'ms', max: 1500 },
     { name: 'memory view 100/300: a step', unit: 'ms', max: 300 },
@@ -178,7 +185,7 @@ function lines(f) {
   const page = perRound(f.name, 'page').filter((x) => x !== undefined);
   if (!page.length) return [];
   const against = f.against || 'svg';
-  const others = ['svg', 'canvas', 'native'].filter((who) => perRound(f.name, who).some((x) => x !== undefined));
+  const others = ['svg', 'canvas', 'native', 'node'].filter((who) => perRound(f.name, who).some((x) => x !== undefined));
   const stats = (who) => {
     const xs = perRound(f.name, who).filter((x) => x !== undefined);
     return `${who} ${format(median(xs), f.unit)} (min ${format(least(xs), f.unit, true)})`;
@@ -212,7 +219,7 @@ const env = await prerequisites();
 if (env.skip) { say(env.skip); process.exit(1); }
 
 const sizes = o.quick ? SIZES.slice(0, 2) : SIZES;
-const plan = { viewerUrl: null, program, typed: o.quick ? 20 : 100 };   // (the page's address comes below)
+const plan = { viewerUrl: null, program, wasm: join(ROOT, 'viewer', 'program', 'edge-weighted-graph.wasm'), typed: o.quick ? 20 : 100 };   // (the page's address comes below)
 const wanted = (name) => !o.only.length || o.only.some((re) => re.test(name));
 const sizeWanted = (s) => [...LOAD_FIGURES, ...STEPS.flatMap((step) => step.figures)].some((f) => wanted(`${sizeName(s)} ${f}`));
 const groups = consoleGroups(plan).filter((g) => g.figures.some(wanted) && !(o.quick && g.long));
@@ -267,7 +274,7 @@ try {
       const values = await g.run(browser, inputs, r);
       for (const [k, x] of Object.entries(values)) {
         if (k === 'firstPrompt') note('console first prompt', 'page', r, x);
-        else if (k.endsWith('|native')) note(k.slice(0, -'|native'.length), 'native', r, x);
+        else if (/\|(native|node)$/.test(k)) note(k.replace(/\|(native|node)$/, ''), k.split('|').pop(), r, x);
         else note(k, 'page', r, x);
       }
       say(`round ${r + 1}/${o.rounds}: ${g.figures[0]}... (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
