@@ -297,4 +297,27 @@ describe('a big session', () => {
       });
       assert.deepEqual(ends, { first: 'Edge Weighted Graphs (Solution) ', lastInView: true });
     }));
+
+  // 3,000 lines on 3 vertices, bad tokens among them: a few seconds here,
+  // and nearly a minute (a task of 2 s among them) when every one of the
+  // thousands of records on one vertex drew a loop bigger than the last.
+  const HANG_MS = 30000, HELD_MS = 2000;   // ten times the page's target for each
+  test('a paste of 3,000 hostile lines ends as the native program does, the page never held for seconds', () =>
+    withConsole('', async (page) => {
+      const lines = ['3', 'n'];
+      for (let i = 0; i < 2997; i++) lines.push(i % 3 === 0 ? `x${i} 1 2` : `${i % 3} ${(i * 7) % 3} ${i}`);
+      const input = `${[...lines, '-1 -1 -1'].join('\n')}\n`;
+      await page.evaluate(() => {
+        window.__longest = 0;
+        new PerformanceObserver((list) => { for (const e of list.getEntries()) window.__longest = Math.max(window.__longest, e.duration); })
+          .observe({ type: 'longtask' });
+      });
+      await paste(page, input);
+      await page.waitForSelector('#console[data-state="ended"]', { timeout: HANG_MS });
+      assert.equal(await page.getAttribute('#console', 'data-status'), '0');
+      const link = lastLink(native(input));
+      await page.waitForFunction((q) => document.getElementById('link').value === '' || document.getElementById('link').value.endsWith(q), link);
+      assert.equal((await drawn(page)).keys.length, keysOf(link).length, 'the last graph printed is drawn');
+      assert.ok(await page.evaluate(() => window.__longest) < HELD_MS, 'no task held the page for seconds');
+    }));
 });
