@@ -22,7 +22,7 @@
 // program added to it); its first render, too, fills the panel only after
 // its drawing has been painted.
 import { parseQuery, linkFromText, linkQuery, LinkError } from '../model/link.js';
-import { startLayout } from '../model/layout.js';
+import { startLayout, spreadToDrawing } from '../model/layout.js';
 import { growLayout } from '../model/grow-layout.js';
 import { programInput } from '../model/program-input.js';
 import { describe, extent, classify } from '../model/drawn.js';
@@ -78,6 +78,7 @@ const zoomer = makeZoom(drawing, viewport, {
 });
 // (Measuring the drawing's size costs a layout: cheap for small graphs, not for big ones.)
 const fit = () => zoomer.fit(shown && extent(shown.parts, shown.layout.nodes), !shown || !quick());
+const aspect = () => { const [w, h] = zoomer.size(); return w && h ? w / h : null; };   // the drawing's shape, for a layout
 
 // ---- from the state to the DOM -------------------------------------------
 
@@ -109,6 +110,7 @@ function render(step) {
     renderLegend(store.fates, sorted.drawn.filter((d) => d.kind === 'stub').length);
     renderTools();
     zoomer.measure();
+    spreadToDrawing(shown.layout, aspect());
   }
   const parts = shown.parts = drawView(layers, view, shown.layout.nodes, shown.parts, sorted);
   if (!first) { relabel(); highlighter.follow(); }   // the first time, show() fits the view, which places them
@@ -311,6 +313,7 @@ function relayout() {
   shown.settler.stop();
   delete drawing.dataset.settled;
   shown.layout = startLayout(shown.graph.count, shown.graph.records, shown.layout.seed + 1);
+  spreadToDrawing(shown.layout, aspect());
   shown.dragged = false;
   moved();
   fit();
