@@ -14,6 +14,7 @@ export const FONT = 13;        // label font size (layout units) at the zooms th
 const MIN_PX = 8, MAX_PX = 14;  // (screen px) no label or id is drawn smaller than MIN_PX
 const ID_MAX_FONT = 1.45 * R;   // the largest id a vertex's circle holds
 const HEIGHT = 16, PAD = 2, CELL = 48;   // a label's box at FONT: its width, HEIGHT high, PAD around
+const SIDE_PAD = 4;   // a weight's box is padded more at its sides: two weights side by side never read as one
 const SPOTS = [0.5, 0.38, 0.62, 0.28, 0.72, 0.2, 0.8, 0.45, 0.55, 0.33, 0.67, 0.24, 0.76, 0.42, 0.58];
 const BESIDE_SPOTS = 5;   // beside the curve, only the first few spots are tried
 
@@ -94,8 +95,8 @@ export function stubEndAt({ tip, u }, w, font = FONT) {
 // stubEndAt places it (ends[k] is undefined for other records); null for
 // one left out. The stubs' notes are placed first, where they must be.
 export function placeLabels(items, vertices, font = FONT) {
-  const s = font / FONT, height = HEIGHT * s, pad = PAD * s;
-  const box = (p, w) => ({ x0: p.x - w / 2 - pad, x1: p.x + w / 2 + pad, y0: p.y - height / 2 - pad, y1: p.y + height / 2 + pad });
+  const s = font / FONT, height = HEIGHT * s, pad = PAD * s, sides = SIDE_PAD * s;
+  const box = (p, w) => ({ x0: p.x - w / 2 - sides, x1: p.x + w / 2 + sides, y0: p.y - height / 2 - pad, y1: p.y + height / 2 + pad });
   const grid = new Grid();
   for (const v of vertices) if (v) grid.add({ x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R });
   const free = (b) => !grid.meets(b, 0.01 * s);
