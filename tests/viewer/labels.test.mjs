@@ -88,15 +88,15 @@ describe('labels', { concurrency: PARALLEL }, () => {
   // At Fit, a weight is drawn wherever it fits, never on another label or a
   // vertex, and never under 8 px high; the note counts those left out. The
   // drawing is given the size it has (at least half the window high) before
-  // the graph is shown, so that the layout takes its shape. Each in light
-  // and dark.
+  // the graph is shown, so that the layout takes its shape. Where weights
+  // are drawn, so are arrowheads. Each in light and dark.
   const TALL = `?u&w&graph=25,${distinctPairs(25, 45, 3)}`;   // laid out taller than wide: spread to the drawing's shape
   const TYPED = ['6', 'n', '0 1 4', '0 2 3', '1 2 1', '1 3 2', '2 3 4', '3 4 2', '4 5 6', '3 5 1', '2 2 0', '2 4 7', '0 5 8'];
   const atFit = [
     { name: '6 vertices and 11 records typed, at 1280×720', viewport: { width: 1280, height: 720 }, high: 360, typed: TYPED, least: 11 },
     { name: '25 vertices and 45 records, at 1400×850', viewport: { width: 1400, height: 850 }, high: 425, link: TALL, least: 23 },
     { name: '25 vertices and 45 records, on a phone', viewport: { width: 390, height: 844 }, link: TALL, least: 23 },
-    { name: '40 vertices and 120 records, at 1400×850', viewport: { width: 1400, height: 850 }, high: 425, link: CROWDED, least: 60 },
+    { name: '40 vertices and 120 records, directed, at 1400×850', viewport: { width: 1400, height: 850 }, high: 425, link: CROWDED.replace('?u', '?d'), least: 60 },
   ];
   const fitLabels = (page) => page.evaluate(() => {
     const frame = document.getElementById('drawing').getBoundingClientRect(), k = document.getElementById('viewport').getCTM().a;
@@ -107,6 +107,7 @@ describe('labels', { concurrency: PARALLEL }, () => {
       .map((r) => ({ x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2, r: r.width / 2 }));
     const note = document.getElementById('labels-note');
     return { labels, vertices, frame: box(frame), records: document.querySelectorAll('#edges [data-edge]').length,
+             heads: !document.getElementById('viewport').classList.contains('far'),
              note: note.hidden ? null : note.textContent, bg: getComputedStyle(document.getElementById('canvas')).backgroundColor };
   });
   // The relative luminance of a CSS colour 'rgb(r, g, b)', for the contrast ratio.
@@ -125,6 +126,7 @@ describe('labels', { concurrency: PARALLEL }, () => {
         const s = await fitLabels(page);
         if (high) assert.ok(s.frame.y1 - s.frame.y0 >= high - 2, `the drawing is ${s.frame.y1 - s.frame.y0} px high`);
         assert.ok(s.labels.length >= least, `${s.labels.length} of ${s.records} weights shown`);
+        assert.ok(s.heads, 'the records have their arrowheads where their weights are drawn');
         const left = s.records - s.labels.length;
         if (left) assert.match(s.note ?? '', new RegExp(`^${left} of ${s.records} weights are left out`), 'the note counts those left out');
         else assert.equal(s.note, null, 'no note when none is left out');

@@ -62,10 +62,15 @@ export function loopShape(P, u, n) {
 // The box { x0, y0, x1, y1 } around a shape's path: its ends and the points
 // where it turns back along x or y (its control points lie further out).
 export function pathBox(sh) {
-  const cs = sh.c1 ? [sh.s, sh.c1, sh.c2, sh.e] : [sh.s, sh.c, sh.e], ts = [0, 1];
-  if (!sh.straight) for (const axis of ['x', 'y']) ts.push(...turns(cs.map((q) => q[axis])));
-  const ps = ts.filter((t) => t >= 0 && t <= 1).map((t) => pointAt(sh, t)), xs = ps.map((p) => p.x), ys = ps.map((p) => p.y);
-  return { x0: Math.min(...xs), y0: Math.min(...ys), x1: Math.max(...xs), y1: Math.max(...ys) };
+  const { s, e } = sh, b = { x0: Math.min(s.x, e.x), y0: Math.min(s.y, e.y), x1: Math.max(s.x, e.x), y1: Math.max(s.y, e.y) };
+  if (sh.straight) return b;
+  const cs = sh.c1 ? [s, sh.c1, sh.c2, e] : [s, sh.c, e];
+  for (const t of [...turns(cs.map((q) => q.x)), ...turns(cs.map((q) => q.y))]) {
+    if (!(t > 0 && t < 1)) continue;
+    const p = pointAt(sh, t);
+    b.x0 = Math.min(b.x0, p.x); b.y0 = Math.min(b.y0, p.y); b.x1 = Math.max(b.x1, p.x); b.y1 = Math.max(b.y1, p.y);
+  }
+  return b;
 }
 
 // Where a quadratic or cubic Bézier of coordinates p turns back: the t at

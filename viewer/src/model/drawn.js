@@ -50,13 +50,17 @@ export const vertexName = (v, listed) => `vertex ${v}, ${listed} record${listed 
 const LABEL_ROOM = 10;
 export function extent(parts, at) {
   let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-  const take = (b, r) => {
-    x0 = Math.min(x0, b.x0 - r); y0 = Math.min(y0, b.y0 - r); x1 = Math.max(x1, b.x1 + r); y1 = Math.max(y1, b.y1 + r);
+  const take = (x, y, r) => {
+    x0 = Math.min(x0, x - r); y0 = Math.min(y0, y - r); x1 = Math.max(x1, x + r); y1 = Math.max(y1, y + r);
   };
-  for (const p of at) take({ x0: p.x, y0: p.y, x1: p.x, y1: p.y }, R);
-  for (const item of parts.items) {
-    take(pathBox(item.shape), LABEL_ROOM);
-    if (item.shape.tip) take(stubEndAt(item.shape, item.endWidth).box, 0);   // and a stub's note, at its far end
+  for (const p of at) take(p.x, p.y, R);
+  for (const { shape, endWidth } of parts.items) {
+    const b = pathBox(shape);
+    take(b.x0, b.y0, LABEL_ROOM); take(b.x1, b.y1, LABEL_ROOM);
+    if (shape.tip) {   // and a stub's note, at its far end
+      const { box } = stubEndAt(shape, endWidth);
+      take(box.x0, box.y0, 0); take(box.x1, box.y1, 0);
+    }
   }
   return x0 > x1 ? null : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }
