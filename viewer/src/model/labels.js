@@ -2,7 +2,8 @@
 // halo hides the line under it), at the first of a few points along the
 // curve, or just beside it, where its box meets no vertex and no label placed
 // before it. A label with no such place is left out, as maps do: zooming in
-// makes labels smaller against the drawing (labelFont), so room appears.
+// makes labels smaller against the drawing (labelFont), so room appears;
+// zoomed out, they grow against it, to stay readable where they are shown.
 // A stub also has a note at its far end, naming its missing vertex: placed
 // there first, before any weight, or left out where it would meet a vertex.
 // A spatial grid keeps this linear in the number of labels.

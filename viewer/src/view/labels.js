@@ -1,13 +1,15 @@
 // The weight labels of the drawing, and the notes at stubs' far ends that
 // name their missing vertices (class stub-end). They are placed
-// (model/labels.js) for the zoom shown, leaving out those that would meet a
-// vertex or another label, and a <text> element is made only for a label that is placed and
-// near the visible part of the drawing; none at all where the labels would
-// be too small to read even at the largest size they take (labelFont). A note (#labels-note) says when labels are left out.
+// (model/labels.js) for the zoom shown, at a size readable there, leaving
+// out those that would meet a vertex or another label, and a <text> element
+// is made only for a label that is placed and near the visible part of the
+// drawing; none at all where the labels would be too small to read even at
+// the largest size they take (labelFont). A note (#labels-note) says how
+// many are left out.
 // Placing costs O(records) and is done again only when the vertices move or
 // the zoom reaches another label size; panning only makes and removes elements.
 // The vertex ids follow the zoom here too: written once readable, sized so
-// that they stay readable further out than the weights (model/labels.js idFont).
+// that they stay readable as far out as the weights (model/labels.js idFont).
 import { svg } from './dom.js';
 import { set, showIds } from './draw.js';
 import { f1 } from '../model/curves.js';
