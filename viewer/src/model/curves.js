@@ -61,16 +61,18 @@ export function loopShape(P, u, n) {
 
 // The box { x0, y0, x1, y1 } around a shape's path: its ends and the points
 // where it turns back along x or y (its control points lie further out).
-export function pathBox(sh) {
-  const { s, e } = sh, b = { x0: Math.min(s.x, e.x), y0: Math.min(s.y, e.y), x1: Math.max(s.x, e.x), y1: Math.max(s.y, e.y) };
-  if (sh.straight) return b;
+// Written into out, if given (a big graph's fit then makes no object a record).
+export function pathBox(sh, out = {}) {
+  const { s, e } = sh;
+  out.x0 = Math.min(s.x, e.x); out.y0 = Math.min(s.y, e.y); out.x1 = Math.max(s.x, e.x); out.y1 = Math.max(s.y, e.y);
+  if (sh.straight) return out;
   const cs = sh.c1 ? [s, sh.c1, sh.c2, e] : [s, sh.c, e];
   for (const t of [...turns(cs.map((q) => q.x)), ...turns(cs.map((q) => q.y))]) {
     if (!(t > 0 && t < 1)) continue;
     const p = pointAt(sh, t);
-    b.x0 = Math.min(b.x0, p.x); b.y0 = Math.min(b.y0, p.y); b.x1 = Math.max(b.x1, p.x); b.y1 = Math.max(b.y1, p.y);
+    out.x0 = Math.min(out.x0, p.x); out.y0 = Math.min(out.y0, p.y); out.x1 = Math.max(out.x1, p.x); out.y1 = Math.max(out.y1, p.y);
   }
-  return b;
+  return out;
 }
 
 // Where a quadratic or cubic Bézier of coordinates p turns back: the t at

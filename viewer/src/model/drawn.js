@@ -54,11 +54,13 @@ export function extent(parts, at) {
     x0 = Math.min(x0, x - r); y0 = Math.min(y0, y - r); x1 = Math.max(x1, x + r); y1 = Math.max(y1, y + r);
   };
   for (const p of at) take(p.x, p.y, R);
-  for (const { shape, endWidth } of parts.items) {
-    const b = pathBox(shape);
+  const b = {};
+  for (const item of parts.items) {   // (an item's texts are asked for only where needed: a big graph's are made late)
+    const { shape } = item;
+    pathBox(shape, b);
     take(b.x0, b.y0, LABEL_ROOM); take(b.x1, b.y1, LABEL_ROOM);
     if (shape.tip) {   // and a stub's note, at its far end
-      const { box } = stubEndAt(shape, endWidth);
+      const { box } = stubEndAt(shape, item.endWidth);
       take(box.x0, box.y0, 0); take(box.x1, box.y1, 0);
     }
   }
