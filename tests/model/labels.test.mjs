@@ -8,11 +8,18 @@ import { placeLabels, labelFont, idFont, stubEndAt, FONT } from '../../viewer/sr
 import { shapes, R } from '../../viewer/src/model/curves.js';
 import { classify } from '../../viewer/src/model/drawn.js';
 
-test('labels stay between 14 and 14√2 px on screen once zoomed in that far, and grow with the zoom before', () => {
+// Zoomed in, labels shrink against the drawing, so that more find room;
+// zoomed out, they grow against it, so that they stay readable where they
+// find room, as far out as the ids are drawn.
+test('labels are never under 8 px on screen: FONT from 8 px, 14 to 14√2 px zoomed in, 8 to 8∜2 px zoomed out, none where the ids go', () => {
   for (let k = 0.05; k < 64; k *= 1.07) {
-    const px = labelFont(k) * k;
-    if (FONT * k <= 14) assert.equal(labelFont(k), FONT, `zoom ${k}`);
-    else assert.ok(px >= 14 - 1e-9 && px < 14 * Math.SQRT2 + 1e-9, `zoom ${k}: ${px} px`);
+    const font = labelFont(k), px = font * k;
+    if (FONT * k > 14) assert.ok(px >= 14 - 1e-9 && px < 14 * Math.SQRT2 + 1e-9, `zoom ${k}: ${px} px`);
+    else if (FONT * k >= 8) assert.equal(font, FONT, `zoom ${k}`);
+    else if (font !== null) {
+      assert.ok(px >= 8 && (px < 8 * 2 ** 0.25 + 1e-9 || font >= 1.45 * R - 1e-9), `zoom ${k}: ${px} px at font ${font}`);
+      assert.notEqual(idFont(k), null, `zoom ${k}: weights drawn where the ids are not`);
+    } else assert.equal(idFont(k), null, `zoom ${k}: no weights, though the ids are drawn`);
   }
 });
 

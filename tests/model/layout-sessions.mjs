@@ -25,18 +25,24 @@ export const TYPED_THROUGH = {
   'a 6-cycle with chords': { count: 6, lines: ['0 1 1', '1 2 1', '2 3 1', '3 4 1', '4 5 1', '5 0 1', '1 4 1', '2 5 1'] },
 };
 
-// 30 vertices and 60 distinct undirected pairs, laid out as a circle: four
-// records ran along the rim through the vertices between their ends.
-export const CIRCLE_30_60 = (() => {
-  const rnd = random(33), seen = new Set(), triples = [];
-  while (triples.length < 60) {
-    const a = Math.floor(rnd() * 30), b = Math.floor(rnd() * 30), k = Math.min(a, b) * 30 + Math.max(a, b);
+/**
+ * The triples 'a,b,w' of n vertices and m distinct undirected pairs, none a
+ * self-loop, weights 1 to 99, in the order a link lists them.
+ */
+export function distinctPairs(n, m, seed) {
+  const rnd = random(seed), seen = new Set(), triples = [];
+  while (triples.length < m) {
+    const a = Math.floor(rnd() * n), b = Math.floor(rnd() * n), k = Math.min(a, b) * n + Math.max(a, b);
     if (a === b || seen.has(k)) continue;
     seen.add(k);
     triples.push(`${a},${b},${1 + Math.floor(rnd() * 99)}`);
   }
-  return 'u&w&graph=30,' + triples.join(',');
-})();
+  return triples.join(',');
+}
+
+// 30 vertices and 60 distinct undirected pairs, laid out as a circle: four
+// records ran along the rim through the vertices between their ends.
+export const CIRCLE_30_60 = 'u&w&graph=30,' + distinctPairs(30, 60, 33);
 
 /** The records of lines typed ('a b w'), as parseQuery gives a link's. */
 export const typedRecords = (lines) => lines.map((line, k) => {

@@ -1,6 +1,6 @@
 // The drawing's geometry: every record starts and ends at the rims of its
-// vertices, none runs through another vertex, nothing leaves the canvas;
-// and a big listing is made as it is scrolled.
+// vertices, none runs through another vertex, nothing leaves the canvas,
+// Fit fills the drawing; and a big listing is made as it is scrolled.
 // Run: node tests/viewer/geometry.test.mjs (exits 77, skipped, without Chromium
 // or playwright-core).
 import { test, describe } from 'node:test';
@@ -24,6 +24,19 @@ describe('layout', { concurrency: PARALLEL }, () => {
   };
   for (const [name, q] of Object.entries(graphs)) {
     test(name, () => withPage(q, async (page) => assertGeometry(await read(page), name)));
+  }
+
+  // Fit fills the drawing, wide on a desktop or tall on a phone, but for its
+  // margin: the graph is laid out to the drawing's shape and framed by what is drawn.
+  const filling = ['star', 'K5 and a triangle', 'scrambled path', 'grid 4x4'];
+  for (const viewport of [null, { width: 390, height: 844 }]) {
+    test(`at Fit the graph fills the drawing${viewport ? ' on a phone' : ''}`, () => Promise.all(filling.map((name) => withPage(graphs[name], async (page) => {
+      const s = await read(page);
+      const xs = [...s.vertices.flatMap((v) => [v.x - v.r, v.x + v.r]), ...s.edges.flatMap((e) => e.pts.map((p) => p.x))];
+      const ys = [...s.vertices.flatMap((v) => [v.y - v.r, v.y + v.r]), ...s.edges.flatMap((e) => e.pts.map((p) => p.y))];
+      const wide = (Math.max(...xs) - Math.min(...xs)) / s.view.w, high = (Math.max(...ys) - Math.min(...ys)) / s.view.h;
+      assert.ok(Math.min(wide, high) >= 0.8, `${name}: ${(100 * wide).toFixed(0)} % of the drawing's width, ${(100 * high).toFixed(0)} % of its height`);
+    }, viewport && { viewport }))));
   }
 
   test('the same link gives the same drawing', async () => {

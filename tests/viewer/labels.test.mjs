@@ -6,6 +6,8 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { prerequisitesOrSkip, usePages } from './browser.mjs';
 import { read, settled, PARALLEL, origin } from './drawing.mjs';
+import { typeLines } from './typing.mjs';
+import { distinctPairs } from '../model/layout-sessions.mjs';
 
 const env = await prerequisitesOrSkip();
 const withPage = usePages(env, { width: 1280, height: 900 });
@@ -83,18 +85,76 @@ describe('labels', { concurrency: PARALLEL }, () => {
     }
   }));
 
-  // Where the weights are too small to read, the ids grow to stay readable
-  // (as far as a circle holds them), and go only when even that is too small.
+  // At Fit, a weight is drawn wherever it fits, never on another label or a
+  // vertex, and never under 8 px high; the note counts those left out. The
+  // drawing is given the size it has (at least half the window high) before
+  // the graph is shown, so that the layout takes its shape. Where weights
+  // are drawn, so are arrowheads. Each in light and dark.
+  const TALL = `?u&w&graph=25,${distinctPairs(25, 45, 3)}`;   // laid out taller than wide: spread to the drawing's shape
+  const TYPED = ['6', 'n', '0 1 4', '0 2 3', '1 2 1', '1 3 2', '2 3 4', '3 4 2', '4 5 6', '3 5 1', '2 2 0', '2 4 7', '0 5 8'];
+  const atFit = [
+    { name: '6 vertices and 11 records typed, at 1280×720', viewport: { width: 1280, height: 720 }, high: 360, typed: TYPED, least: 11 },
+    { name: '25 vertices and 45 records, at 1400×850', viewport: { width: 1400, height: 850 }, high: 425, link: TALL, least: 23 },
+    { name: '25 vertices and 45 records, on a phone', viewport: { width: 390, height: 844 }, link: TALL, least: 23 },
+    { name: '40 vertices and 120 records, directed, at 1400×850', viewport: { width: 1400, height: 850 }, high: 425, link: CROWDED.replace('?u', '?d'), least: 60 },
+  ];
+  const fitLabels = (page) => page.evaluate(() => {
+    const frame = document.getElementById('drawing').getBoundingClientRect(), k = document.getElementById('viewport').getCTM().a;
+    const box = (r) => ({ x0: r.left, y0: r.top, x1: r.right, y1: r.bottom });
+    const labels = [...document.querySelectorAll('#labels text')].map((t) => ({
+      text: t.textContent, px: parseFloat(getComputedStyle(t).fontSize) * k, fill: getComputedStyle(t).fill, ...box(t.getBoundingClientRect()) }));
+    const vertices = [...document.querySelectorAll('#vertices [data-vertex]')].map((c) => c.getBoundingClientRect())
+      .map((r) => ({ x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2, r: r.width / 2 }));
+    const note = document.getElementById('labels-note');
+    return { labels, vertices, frame: box(frame), records: document.querySelectorAll('#edges [data-edge]').length,
+             heads: !document.getElementById('viewport').classList.contains('far'),
+             note: note.hidden ? null : note.textContent, bg: getComputedStyle(document.getElementById('canvas')).backgroundColor };
+  });
+  // The relative luminance of a CSS colour 'rgb(r, g, b)', for the contrast ratio.
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/[\d.]+/g).slice(0, 3).map((c) => { const v = c / 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  for (const { name, viewport, high, typed, link, least } of atFit) {
+    for (const colorScheme of ['light', 'dark']) {
+      test(`${name}, ${colorScheme}: at Fit the weights are drawn where they fit, 8 px high or more, on nothing`, () => withPage('', async (page) => {
+        if (high) await page.locator('#canvas').evaluate((c, h) => { c.style.flex = 'none'; c.style.height = `${h}px`; }, high);
+        if (typed) await typeLines(page, typed);
+        else { await page.fill('#link', `https://plotvex.example/index.html${link}`); await page.click('#paste'); }
+        await page.waitForFunction(() => document.querySelector('#edges [data-edge]'));
+        await settled(page);
+        const s = await fitLabels(page);
+        if (high) assert.ok(s.frame.y1 - s.frame.y0 >= high - 2, `the drawing is ${s.frame.y1 - s.frame.y0} px high`);
+        assert.ok(s.labels.length >= least, `${s.labels.length} of ${s.records} weights shown`);
+        assert.ok(s.heads, 'the records have their arrowheads where their weights are drawn');
+        const left = s.records - s.labels.length;
+        if (left) assert.match(s.note ?? '', new RegExp(`^${left} of ${s.records} weights are left out`), 'the note counts those left out');
+        else assert.equal(s.note, null, 'no note when none is left out');
+        const contrast = (Math.max(luminance(s.labels[0].fill), luminance(s.bg)) + 0.05) / (Math.min(luminance(s.labels[0].fill), luminance(s.bg)) + 0.05);
+        assert.ok(contrast >= 4.5, `the weights' colour against the drawing's: ${contrast.toFixed(1)} to 1`);
+        s.labels.forEach((a, i) => {
+          assert.ok(a.px >= 8 - 0.01, `weight ${a.text} is ${a.px.toFixed(2)} px high`);
+          assert.ok(a.x0 >= s.frame.x0 && a.x1 <= s.frame.x1 && a.y0 >= s.frame.y0 && a.y1 <= s.frame.y1, `weight ${a.text} is cut by the drawing's edge`);
+          for (const b of s.labels.slice(i + 1)) assert.ok(!meets(a, b), `weights ${a.text} and ${b.text} meet`);
+          for (const v of s.vertices) assert.ok(!onCircle(a, v), `weight ${a.text} lies on a vertex`);
+        });
+        console.log(`# labels at Fit: ${name}, ${colorScheme}: ${s.labels.length} of ${s.records} weights, ${Math.min(...s.labels.map((l) => l.px)).toFixed(1)} px high`);
+      }, { viewport, colorScheme }));
+    }
+  }
+
+  // Zoomed out, the ids grow to stay readable (as far as a circle holds
+  // them), and go only when even that is too small, with the weights.
   const ids = (page) => page.evaluate(() => [...document.querySelectorAll('#vertices .vertex-id')].map((t) => {
     const r = t.getBoundingClientRect();
-    return { text: t.textContent, w: r.width, px: parseFloat(getComputedStyle(t).fontSize) *
-             document.getElementById('viewport').transform.baseVal.consolidate().matrix.a };
+    return { text: t.textContent, w: r.width, font: parseFloat(getComputedStyle(t).fontSize),
+             px: parseFloat(getComputedStyle(t).fontSize) * document.getElementById('viewport').transform.baseVal.consolidate().matrix.a };
   }).filter((t) => t.w > 0));
   test('in a crowded graph the ids are drawn at Fit, at least 8 px high and inside their circles, and go zoomed far out', () =>
     withPage(CROWDED, async (page) => {
       await settled(page);
       const s = await read(page, 1);
-      assert.ok(s.edges.every((e) => !e.labelBox), 'the weights are too small to show at Fit here');
+      assert.ok((await ids(page)).every((t) => t.font > 13), 'the ids are grown at Fit here');
       assert.deepEqual(s.vertices.map((v) => v.label), s.vertices.map((v) => v.id));
       const shown = await ids(page);
       assert.equal(shown.length, 40);
@@ -105,6 +165,7 @@ describe('labels', { concurrency: PARALLEL }, () => {
       await page.focus('#drawing');
       for (let i = 0; i < 8; i++) await page.keyboard.press('-');
       assert.deepEqual(await ids(page), [], 'no ids zoomed far out');
+      assert.equal(await page.locator('#labels text').count(), 0, 'nor weights');
     }));
 
   test('an overlong weight is cut short in its label, with the whole of it on hover', () => {

@@ -1,7 +1,9 @@
 // The shape of every drawn record, from the vertices' positions.
 // A shape is { s, c, e } (a quadratic curve from s to e bent towards c) or
 // { s, c1, c2, e } (a cubic one, for self-loops); straight records and stubs
-// are quadratics with c on the line.
+// are quadratics with c on the line. A vertex's self-loops go where its
+// other records are not (the widest gap between them), so that neither
+// they nor their labels are taken for another record's.
 // In drawings of up to CLEAR_MAX vertices at rest, no record is drawn
 // through a vertex that is not its end where a shape can help it: the
 // records on a pair bend around the vertices in their way (by the least
@@ -11,7 +13,8 @@
 // tests, and, for each record near a vertex, a cubic equation solved (a
 // few dozen samples for a self-loop) for each of a few bends; above
 // CLEAR_MAX vertices, or while the layout settles, records are shaped from
-// their ends alone (and stubs from the vertices near them), in O(records).
+// their ends alone (self-loops from their vertex's records, and stubs from
+// the vertices near them too), in O(records).
 import { pointAt, passesNear, nearness, shapeBox, distanceTo } from './clearance.js';
 
 export { pointAt };
@@ -64,6 +67,35 @@ export function loopShape(P, u, n) {
   return { s: pt(th - 0.45, R), c1: pt(th - 0.8, R + 2 * L), c2: pt(th + 0.8, R + 2 * L), e: pt(th + 0.45, R + 1) };
 }
 
+// The box { x0, y0, x1, y1 } around a shape's path: its ends and the points
+// where it turns back along x or y (its control points lie further out).
+// Written into out, if given (a big graph's fit then makes no object a record).
+export function pathBox(sh, out = {}) {
+  const { s, e } = sh;
+  out.x0 = Math.min(s.x, e.x); out.y0 = Math.min(s.y, e.y); out.x1 = Math.max(s.x, e.x); out.y1 = Math.max(s.y, e.y);
+  if (sh.straight) return out;
+  const cs = sh.c1 ? [s, sh.c1, sh.c2, e] : [s, sh.c, e];
+  for (const t of [...turns(cs.map((q) => q.x)), ...turns(cs.map((q) => q.y))]) {
+    if (!(t > 0 && t < 1)) continue;
+    const p = pointAt(sh, t);
+    out.x0 = Math.min(out.x0, p.x); out.y0 = Math.min(out.y0, p.y); out.x1 = Math.max(out.x1, p.x); out.y1 = Math.max(out.y1, p.y);
+  }
+  return out;
+}
+
+// Where a quadratic or cubic Bézier of coordinates p turns back: the t at
+// which its derivative is 0 (some may lie outside 0..1).
+function turns(p) {
+  if (p.length === 3) {
+    const d = p[0] - 2 * p[1] + p[2];
+    return Math.abs(d) > 1e-9 ? [(p[0] - p[1]) / d] : [];
+  }
+  const a = -p[0] + 3 * p[1] - 3 * p[2] + p[3], b = 2 * (p[0] - 2 * p[1] + p[2]), c = p[1] - p[0];
+  if (Math.abs(a) < 1e-9) return Math.abs(b) > 1e-9 ? [-c / b] : [];
+  const disc = b * b - 4 * a * c;
+  return disc < 0 ? [] : [(-b + Math.sqrt(disc)) / (2 * a), (-b - Math.sqrt(disc)) / (2 * a)];
+}
+
 // How far from its vertex its own records reach: its loops self-loops (the
 // biggest holds the others) and its stubs, if it has any (0 for none).
 export function ownReach(loops, stubs) {
@@ -101,24 +133,26 @@ export function shapes(records, at) {
       if (groups.has(k)) groups.get(k).push(r); else groups.set(k, [r]);   // (the records a bend keeps clear)
     } else if (r.kind === 'loop') loops.set(r.end, (loops.get(r.end) || 0) + 1);
   }
+  // The ways the records at each vertex leave it, towards their other ends:
+  // a vertex's self-loops go where its records are not, its stubs where
+  // neither those nor its loops are.
+  const lines = new Map(), addLine = (v, u) => { if (!lines.has(v)) lines.set(v, []); lines.get(v).push(u); };
+  if (loops.size || records.some((r) => r.kind === 'stub')) {
+    for (const r of records) {
+      if (r.kind !== 'pair') continue;
+      const A = at[r.a], B = at[r.b];
+      addLine(r.a, unit(B.x - A.x, B.y - A.y)); addLine(r.b, unit(A.x - B.x, A.y - B.y));
+    }
+  }
   // The way a vertex's self-loops point.
   const loopWay = (v) => {
     if (!turned.has(v)) {
       const P = at[v], away = unit(P.x - mid.x, P.y - mid.y);
-      turned.set(v, small ? loopDirection(v, away, loops.get(v), at) : away);
+      turned.set(v, loopDirection(v, away, loops.get(v), at, lines.get(v) || [], small));
     }
     return turned.get(v);
   };
-  // Stubs keep clear of the other lines at their vertex: loops and records to neighbours.
-  const lines = new Map(), addLine = (v, u) => { if (!lines.has(v)) lines.set(v, []); lines.get(v).push(u); };
-  if (records.some((r) => r.kind === 'stub')) {
-    for (const r of records) {
-      if (r.kind === 'pair') {
-        const A = at[r.a], B = at[r.b];
-        addLine(r.a, unit(B.x - A.x, B.y - A.y)); addLine(r.b, unit(A.x - B.x, A.y - B.y));
-      } else if (r.kind === 'loop') addLine(r.end, loopWay(r.end));
-    }
-  }
+  for (const v of loops.keys()) addLine(v, loopWay(v));
   return records.map((r) => {
     if (r.kind === 'pair') {
       const k = pairKey(r), i = seen.get(k) || 0, n = counts.get(k);
@@ -221,19 +255,42 @@ function merged(ranges) {
   return out;
 }
 
-// The way the n self-loops at vertex v point: the first of a ring of
-// directions, from away (from the drawing's middle) turning further each
-// side in turn, that keeps them all ROOM from the other vertices; away when none does.
-function loopDirection(v, away, n, at) {
+// The way the n self-loops at vertex v point: where v's own records
+// (leaving it along the unit vectors own) are not, the middle of the widest
+// gap between them first, and (clear: in a small graph at rest) keeping
+// them all ROOM from the other vertices. Of the middles of the gaps and a
+// ring of directions from away (from the drawing's middle) turning further
+// each side in turn, the one farthest from the records among those that
+// keep ROOM, or from all of them when none does.
+function loopDirection(v, away, n, at, own, clear) {
   const P = at[v], th = Math.atan2(away.y, away.x), reach = R + 2 * (LOOP + LOOP_STEP * nest(n - 1)) + ROOM;
   const ids = [];
-  at.forEach((q, w) => { if (w !== v && Math.hypot(q.x - P.x, q.y - P.y) <= reach) ids.push(w); });
-  for (let k = 0; k < TURNS; k++) {
-    const t = th + Math.PI * (k % 2 ? -1 : 1) * Math.ceil(k / 2) / (TURNS / 2);
+  if (clear) at.forEach((q, w) => { if (w !== v && Math.hypot(q.x - P.x, q.y - P.y) <= reach) ids.push(w); });
+  const ring = Array.from({ length: TURNS }, (_, k) => th + Math.PI * (k % 2 ? -1 : 1) * Math.ceil(k / 2) / (TURNS / 2));
+  let best = away, bestScore = -Infinity;
+  for (const t of [...gapMiddles(own), ...ring]) {
     const u = { x: Math.cos(t), y: Math.sin(t) };
-    if (clearOf(Array.from({ length: n }, (_, i) => loopShape(P, u, i)), ids, at)) return u;
+    const keeps = !clear || clearOf(Array.from({ length: n }, (_, i) => loopShape(P, u, i)), ids, at);
+    const score = angleToNearest(u, own) + (keeps ? 10 : 0);
+    if (score > bestScore + 1e-9) { best = u; bestScore = score; }
   }
-  return away;
+  return best;
+}
+
+// The angles of the middles of the gaps between directions (unit vectors), widest first.
+function gapMiddles(dirs) {
+  const a = dirs.map((u) => Math.atan2(u.y, u.x)).sort((p, q) => p - q);
+  return a.map((t, i) => {
+    const next = i + 1 < a.length ? a[i + 1] : a[0] + 2 * Math.PI;
+    return [next - t, (t + next) / 2];
+  }).sort((p, q) => q[0] - p[0]).map(([, middle]) => middle);
+}
+
+// The angle between u and the nearest of dirs (π when there are none).
+function angleToNearest(u, dirs) {
+  let least = Math.PI;
+  for (const d of dirs) least = Math.min(least, Math.acos(Math.max(-1, Math.min(1, u.x * d.x + u.y * d.y))));
+  return least;
 }
 
 // The shapes of the records at some vertices (a Set of ids): [ks, shapes],

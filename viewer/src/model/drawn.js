@@ -4,7 +4,7 @@
 // Every record with an end in range is drawn: a curve between two vertices, a
 // self-loop, or, when its other end is out of range, a stub leaving its
 // vertex. Records with both ends out of range are undrawable. Pure: no DOM.
-import { R } from './curves.js';
+import { R, pathBox } from './curves.js';
 import { stubEndAt } from './labels.js';
 import { cut } from './link.js';
 import { isVertex } from './replay.js';
@@ -53,20 +53,24 @@ export const labelText = (d) => labelParts(d)[0];
 // A vertex's accessible name, with the number of records on its own list.
 export const vertexName = (v, listed) => `vertex ${v}, ${listed} record${listed === 1 ? '' : 's'} on its list`;
 
-// The box holding everything drawn: vertices, curves (inside their control
-// points) and a margin for the labels.
+// The box holding everything drawn: vertices, the records' paths with room
+// for a label on them (LABEL_ROOM, half a label's height at FONT, and its
+// padding, labels.js), and stubs' notes.
+const LABEL_ROOM = 10;
 export function extent(parts, at) {
   let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-  const take = (p, r) => {
-    x0 = Math.min(x0, p.x - r); y0 = Math.min(y0, p.y - r); x1 = Math.max(x1, p.x + r); y1 = Math.max(y1, p.y + r);
+  const take = (x, y, r) => {
+    x0 = Math.min(x0, x - r); y0 = Math.min(y0, y - r); x1 = Math.max(x1, x + r); y1 = Math.max(y1, y + r);
   };
-  for (const p of at) take(p, R);
-  for (const item of parts.items) {
+  for (const p of at) take(p.x, p.y, R);
+  const b = {};
+  for (const item of parts.items) {   // (an item's texts are asked for only where needed: a big graph's are made late)
     const { shape } = item;
-    for (const p of [shape.s, shape.e, shape.c || shape.c1, shape.c2 || shape.e]) take(p, 16);
+    pathBox(shape, b);
+    take(b.x0, b.y0, LABEL_ROOM); take(b.x1, b.y1, LABEL_ROOM);
     if (shape.tip) {   // and a stub's note, at its far end
       const { box } = stubEndAt(shape, item.endWidth);
-      take({ x: box.x0, y: box.y0 }, 0); take({ x: box.x1, y: box.y1 }, 0);
+      take(box.x0, box.y0, 0); take(box.x1, box.y1, 0);
     }
   }
   return x0 > x1 ? null : { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };

@@ -2,7 +2,8 @@
 // halo hides the line under it), at the first of a few points along the
 // curve, or just beside it, where its box meets no vertex and no label placed
 // before it. A label with no such place is left out, as maps do: zooming in
-// makes labels smaller against the drawing (labelFont), so room appears.
+// makes labels smaller against the drawing (labelFont), so room appears;
+// zoomed out, they grow against it, to stay readable where they are shown.
 // A stub also has a note at its far end, naming its missing vertex: placed
 // there first, before any weight, or left out where it would meet a vertex.
 // A spatial grid keeps this linear in the number of labels.
@@ -10,9 +11,11 @@
 // the font size FONT.
 import { pointAt, R } from './curves.js';
 
-export const FONT = 13;        // label font size (layout units) up to a zoom that shows it MAX_PX high
-const MAX_PX = 14;
+export const FONT = 13;        // label font size (layout units) at the zooms that show it MIN_PX to √2 × MAX_PX high
+const MIN_PX = 8, MAX_PX = 14;  // (screen px) no label or id is drawn smaller than MIN_PX
+const ID_MAX_FONT = 1.45 * R;   // the largest id a vertex's circle holds
 const HEIGHT = 16, PAD = 2, CELL = 48;   // a label's box at FONT: its width, HEIGHT high, PAD around
+const SIDE_PAD = 4;   // a weight's box is padded more at its sides: two weights side by side never read as one
 const SPOTS = [0.5, 0.38, 0.62, 0.28, 0.72, 0.2, 0.8, 0.45, 0.55, 0.33, 0.67, 0.24, 0.76, 0.42, 0.58];
 const BESIDE_SPOTS = 5;   // beside the curve, only the first few spots are tried
 
@@ -45,22 +48,28 @@ class Grid {
   }
 }
 
-// The labels' font size (layout units) at zoom k: FONT until they show
-// MAX_PX high on screen, then smaller in steps of √2, so on screen they stay
-// between MAX_PX and √2 × MAX_PX high however far the view zooms in. Each
-// step places the labels afresh (placeLabels) with more room between them.
+// The labels' font size (layout units) at zoom k, or null where they would
+// not be readable: FONT while that shows between MIN_PX and √2 × MAX_PX
+// high on screen; zoomed in further, smaller in steps of √2, so that they stay
+// between MAX_PX and √2 × MAX_PX high; zoomed out further, larger in steps
+// of ∜2, so that they stay between MIN_PX and ∜2 × MIN_PX high, as far out
+// as the ids are written (no larger than ID_MAX_FONT), then null. Each step
+// places the labels afresh (placeLabels): with more room between them
+// zoomed in, with less zoomed out, where fewer find a place.
 export function labelFont(k) {
-  const j = Math.floor(2 * Math.log2(FONT * k / MAX_PX));
-  return j > 0 ? FONT / 2 ** (j / 2) : FONT;
+  const px = FONT * k;
+  if (px > MAX_PX) return FONT / 2 ** (Math.floor(2 * Math.log2(px / MAX_PX)) / 2);
+  if (px >= MIN_PX) return FONT;
+  const font = Math.min(ID_MAX_FONT, FONT * 2 ** (Math.ceil(4 * Math.log2(MIN_PX / px)) / 4));
+  return font * k >= MIN_PX ? font : null;
 }
 
 // The vertex ids' font size (layout units) at zoom k, or null when they
-// would not be readable there: FONT while that is ID_MIN_PX on screen, then
-// larger (up to what a circle holds), so that ids stay readable further out
-// than the weights.
-const ID_MIN_PX = 8, ID_MAX_FONT = 1.45 * R;
+// would not be readable there: FONT while that is MIN_PX on screen, then
+// larger (up to what a circle holds), so that ids stay readable as far out
+// as the weights do.
 export function idFont(k) {
-  const font = Math.max(FONT, ID_MIN_PX / k);
+  const font = Math.max(FONT, MIN_PX / k);
   return font <= ID_MAX_FONT ? font : null;
 }
 
@@ -87,8 +96,8 @@ export function stubEndAt({ tip, u }, w, font = FONT) {
 // stubEndAt places it (ends[k] is undefined for other records); null for
 // one left out. The stubs' notes are placed first, where they must be.
 export function placeLabels(items, vertices, font = FONT) {
-  const s = font / FONT, height = HEIGHT * s, pad = PAD * s;
-  const box = (p, w) => ({ x0: p.x - w / 2 - pad, x1: p.x + w / 2 + pad, y0: p.y - height / 2 - pad, y1: p.y + height / 2 + pad });
+  const s = font / FONT, height = HEIGHT * s, pad = PAD * s, sides = SIDE_PAD * s;
+  const box = (p, w) => ({ x0: p.x - w / 2 - sides, x1: p.x + w / 2 + sides, y0: p.y - height / 2 - pad, y1: p.y + height / 2 + pad });
   const grid = new Grid();
   for (const v of vertices) if (v) grid.add({ x0: v.x - R, x1: v.x + R, y0: v.y - R, y1: v.y + R });
   const free = (b) => !grid.meets(b, 0.01 * s);

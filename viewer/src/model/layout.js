@@ -5,19 +5,23 @@
 // positions and settle after (view/settle.js runs their steps between frames).
 // Once it rests, a layout of up to CLEAR_MAX vertices (curves.js) makes room where
 // a record would run through a vertex (make-room.js).
+// A small graph is then spread to the drawing's shape (spreadToDrawing).
 // Everything is deterministic: the same link and seed give the same
-// picture; another seed starts the vertices in another order.
+// picture in a drawing of the same shape; another seed starts the vertices
+// in another order.
 import { forceSimulation, forceLink, forceManyBody, forceCollide, forceX, forceY } from 'd3-force';
 import { R, ROOM, ownReach } from './curves.js';
 import { keepCircleIfBetter, clutter } from './circle.js';
 import { makeRoom } from './make-room.js';
 import { isVertex } from './replay.js';
+import { spreadToAspect } from './frame.js';
 
 export const GAP = 90;               // wanted length of a record
 const SMALL = 400;             // vertices + linked pairs laid out in full before the first paint
 const BIG = 3000;              // vertices + pairs above which the settling takes fewer steps
 const CIRCLE_CHECK = 120;      // up to this many vertices a plain circle is kept when it is better
 const STARTS = 4;              // starts tried when a small graph is laid out anew
+const SPREAD_MOST = 3;         // a small graph is spread at most this much towards the drawing's shape
 
 // Returns { nodes, pairs, records, sim, settled, circle, coarse, seed }:
 // nodes[v] = { vertex: v, x, y, lone, reach } for every vertex (d3 gives
@@ -77,6 +81,17 @@ function layOut(count, records, pairs, start, seed) {
     parkLone(nodes);
   }
   return layout;
+}
+
+// A layout laid out in full before its first paint (a small graph; a big
+// one is not at rest yet, and keeps its shape) spread towards the shape of
+// the drawing, aspect (its width / height), so that Fit fills the drawing
+// with it (frame.js); then at rest again, as room may be wanted elsewhere
+// now. A single record (the first a console's run prints) is left as it is.
+export function spreadToDrawing(layout, aspect) {
+  if (!layout.settled || !aspect || layout.nodes.filter((n) => !n.lone).length < 3) return;
+  parkLone(layout.nodes);   // (the vertices without records, in their rows, take room too)
+  if (spreadToAspect(layout.nodes, aspect, R, SPREAD_MOST)) atRest(layout);
 }
 
 // What a layout gets once its simulation rests: the vertices the coarse

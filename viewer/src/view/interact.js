@@ -9,7 +9,7 @@ import { fitTransform } from '../model/frame.js';
 import { arrowSize, linesKeepWidth } from '../model/arrow.js';
 
 const MAX_FIT_SCALE = 3;   // Fit blows a small graph up at most so far that its ids are 39 px high
-const FAR_PX = 6;          // zoomed out so far that FONT is smaller than this, the records lose their arrowheads (.far)
+const FAR_PX = 5;          // zoomed out so far that FONT is smaller than this, the records lose their arrowheads (.far): past where weights are drawn
 const MARGIN = 24;
 const ZOOM_OUT = 4, ZOOM_IN = 16;   // zooming stops at a quarter of Fit's scale, and at 16 times the larger of it and 1
 

@@ -1,19 +1,19 @@
 // The weight labels of the drawing, and the notes at stubs' far ends that
 // name their missing vertices (class stub-end). They are placed
-// (model/labels.js) for the zoom shown, leaving out those that would meet a
-// vertex or another label, and a <text> element is made only for a label that is placed and
-// near the visible part of the drawing; none at all while the labels would
-// be too small to read. A note (#labels-note) says when labels are left out.
+// (model/labels.js) for the zoom shown, at a size readable there, leaving
+// out those that would meet a vertex or another label, and a <text> element
+// is made only for a label that is placed and near the visible part of the
+// drawing; none at all where the labels would be too small to read even at
+// the largest size they take (labelFont). A note (#labels-note) says how
+// many are left out.
 // Placing costs O(records) and is done again only when the vertices move or
 // the zoom reaches another label size; panning only makes and removes elements.
 // The vertex ids follow the zoom here too: written once readable, sized so
-// that they stay readable further out than the weights (model/labels.js idFont).
+// that they stay readable as far out as the weights (model/labels.js idFont).
 import { svg } from './dom.js';
 import { set, showIds } from './draw.js';
 import { f1 } from '../model/curves.js';
 import { placeLabels, labelFont, idFont } from '../model/labels.js';
-
-const READABLE = 8;   // screen px below which no label is drawn
 
 // layer: #labels; copies: the highlight's layer, whose copies of labels take
 // the same font size; note: #labels-note; idLayers: the layers that hold the
@@ -28,7 +28,7 @@ export function makeLabels(layer, copies, note, idLayers) {
   // in a big graph, whose records' labels are left out until the drop while
   // the others keep their places (placing them all on every move costs too much).
   function update(parts, at, t, [W, H], moving = null) {
-    const font = labelFont(t.k), readable = font * t.k >= READABLE;
+    const font = labelFont(t.k), readable = font !== null;
     if (!readable) placed = null;
     const ids = idFont(t.k);
     if (ids) showIds(parts);   // vertex ids are written only once they can be read, too
@@ -39,7 +39,7 @@ export function makeLabels(layer, copies, note, idLayers) {
     const fresh = placed && placed.parts === parts && placed.font === font && (moving !== null || placed.moves === parts.moves);
     if (readable && !fresh) placed = { parts, moves: parts.moves, font, spots: placeLabels(parts.items, at, font) };
     const touches = (d) => d.end === moving || (d.kind === 'pair' && d.b === moving);
-    for (const el of [layer, copies]) set(el, 'font-size', String(font));
+    if (readable) for (const el of [layer, copies]) set(el, 'font-size', String(font));
     // Labels near the visible part: it, and half its size around it.
     const x0 = (-W / 2 - t.x) / t.k, x1 = (1.5 * W - t.x) / t.k, y0 = (-H / 2 - t.y) / t.k, y1 = (1.5 * H - t.y) / t.k;
     const wanted = new Set();

@@ -15,7 +15,7 @@
 //   dragging  the layout node held now, or null
 // A render costs the records between the step drawn and the step shown
 // (draw.js keeps the others' elements); a new graph costs all of them.
-import { startLayout } from '../model/layout.js';
+import { startLayout, spreadToDrawing } from '../model/layout.js';
 import { growLayout } from '../model/grow-layout.js';
 import { viewAt, classify, extent, recordIndex, describe } from '../model/drawn.js';
 import { settle } from './settle.js';
@@ -43,6 +43,7 @@ export function makePicture(drawing, zoomer, hooks) {
 
   const stubs = () => parts.drawn.filter((d) => d.kind === 'stub').length;
   const fit = () => zoomer.fit(parts && extent(parts, layout.nodes), !parts || parts.drawn.length <= FIT_MEASURED);
+  const aspect = () => { const [w, h] = zoomer.size(); return w && h ? w / h : null; };   // the drawing's shape, for a layout
   const relabel = (moving = null) => labels.update(parts, layout.nodes, zoomer.transform(), zoomer.size(), moving);
 
   // (What else shows the vertices, the highlight's copies, follows whatever moved.)
@@ -88,14 +89,14 @@ export function makePicture(drawing, zoomer, hooks) {
       growLayout(layout, graph.records);
     }
     if (change.told) return;   // only the story has more to tell
-    if (change.layout && !change.graph) { moved(); fit(); startSettling(); return; }   // Re-layout: the same records anew
+    if (change.layout && !change.graph) { spreadToDrawing(layout, aspect()); moved(); fit(); startSettling(); return; }   // Re-layout: the same records anew
     const view = viewAt(graph, store), sorted = classify(view);
     // The texts around the drawing come first: the first time, they settle
     // the drawing's size, which is read before its elements are made (reading
     // it after would cost a layout of them all).
     renderUndrawable(sorted.undrawable, view.count);
     renderSummary(view, sorted, graph.records.length);
-    if (change.graph === 'new') zoomer.measure();
+    if (change.graph === 'new') { zoomer.measure(); spreadToDrawing(layout, aspect()); }
     parts = drawView(layers, view, layout.nodes, parts, sorted);
     index = null;
     // The legend is made from the graph's last record (a new or grown graph
