@@ -105,3 +105,15 @@ test('a shape\'s box is its path\'s: every point of the path inside, every side 
     }
   }
 });
+
+// Past two dozen, a vertex's loops are looked at only where they differ; a
+// vertex sitting in the band of the crowded ones between must still turn them away.
+test('hundreds of self-loops turn away from a vertex that sits among them', () => {
+  for (const d of [400, 900, 1500]) {   // in the band of 300 loops (from about 1,300 units out)... and inside it
+    const at = [{ x: 0, y: 0 }, { x: 0, y: -d }, { x: 60, y: 2000 }];   // vertex 1 in the way of loops pointing up
+    const records = [...Array.from({ length: 300 }, (_, k) => ({ i: k + 1, a: 0, b: 0, w: '1' })), { i: 301, a: 1, b: 2, w: '1' }];
+    const sh = shapes(classify({ count: 3, records }).drawn, at);
+    const near = sh.slice(0, 300).filter((s) => passesNear(s, at[1], ROOM)).length;
+    assert.equal(near, 0, `vertex 1 at ${d} units: ${near} loops pass it`);
+  }
+});

@@ -262,6 +262,31 @@ function merged(ranges) {
 // ring of directions from away (from the drawing's middle) turning further
 // each side in turn, the one farthest from the records among those that
 // keep ROOM, or from all of them when none does.
+// Whether the n nested self-loops at P pointing along u keep ROOM from the
+// vertices ids: the first NEST_MAX and the last are looked at each; the
+// ones between crowd a band (they lie closer together than ROOM), so a
+// vertex inside the last loop and outside the NEST_MAX-th is near one of
+// them. So a vertex's thousand loops cost a few dozen looks, not a thousand.
+function loopsKeepRoom(P, u, n, ids, at) {
+  const inner = Math.min(n, NEST_MAX), shs = Array.from({ length: inner }, (_, i) => loopShape(P, u, i));
+  if (n > inner) shs.push(loopShape(P, u, n - 1));
+  if (!clearOf(shs, ids, at)) return false;
+  if (n === inner) return true;
+  const outline = (sh) => [P, ...Array.from({ length: 33 }, (_, j) => pointAt(sh, j / 32))];
+  const outer = outline(shs[shs.length - 1]), within = outline(shs[inner - 1]);
+  return !ids.some((v) => inPolygon(at[v], outer) && !inPolygon(at[v], within));
+}
+
+// Whether p is inside the polygon of points pts (ray casting).
+function inPolygon(p, pts) {
+  let inside = false;
+  for (let i = 0, j = pts.length - 1; i < pts.length; j = i++) {
+    const a = pts[i], b = pts[j];
+    if ((a.y > p.y) !== (b.y > p.y) && p.x < a.x + ((p.y - a.y) * (b.x - a.x)) / (b.y - a.y)) inside = !inside;
+  }
+  return inside;
+}
+
 function loopDirection(v, away, n, at, own, clear) {
   const P = at[v], th = Math.atan2(away.y, away.x), reach = R + 2 * (LOOP + LOOP_STEP * nest(n - 1)) + ROOM;
   const ids = [];
@@ -270,7 +295,7 @@ function loopDirection(v, away, n, at, own, clear) {
   let best = away, bestScore = -Infinity;
   for (const t of [...gapMiddles(own), ...ring]) {
     const u = { x: Math.cos(t), y: Math.sin(t) };
-    const keeps = !clear || clearOf(Array.from({ length: n }, (_, i) => loopShape(P, u, i)), ids, at);
+    const keeps = !clear || loopsKeepRoom(P, u, n, ids, at);
     const score = angleToNearest(u, own) + (keeps ? 10 : 0);
     if (score > bestScore + 1e-9) { best = u; bestScore = score; }
   }

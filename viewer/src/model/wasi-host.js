@@ -251,7 +251,7 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
     fd_write(fd, iovs, count, writtenPtr) {
       if (fd !== 1 && fd !== 2) return EBADF;
       if (resumed) { resumed = false; exports.asyncify_stop_rewind(); }   // the write it paused at
-      else if (fd === 1 && ++writes % CLOCK_EVERY === 0 && performance.now() > deadline) {
+      else if (fd === 1 && ++writes % CLOCK_EVERY === 0 && Date.now() > deadline) {
         unwind('write');
         return ESUCCESS;   // not seen: the program unwinds, and this call is made again on resume
       }
@@ -277,7 +277,7 @@ export async function startProgram(module, handlers = {}, args = ['edge-weighted
   function step(rewind) {
     resumed = rewind && run.state === 'paused';
     run.state = 'running';
-    deadline = slice ? performance.now() + slice : Infinity;
+    deadline = slice ? Date.now() + slice : Infinity;
     let stopped = null;
     try {
       if (rewind) exports.asyncify_start_rewind(ASYNCIFY_DATA);
