@@ -7,7 +7,7 @@
 //   node --test tests/model/console-rows.test.mjs
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { columnsOf, isPlain, lineRows, rowBounds, MARK_ROWS } from '../../viewer/src/model/console-rows.js';
+import { columnsOf, isPlain, lineRows, rowBounds, rowWidth, MARK_ROWS } from '../../viewer/src/model/console-rows.js';
 import { ConsoleBuffer } from '../../viewer/src/model/console-buffer.js';
 import { random } from './sessions.mjs';
 
@@ -15,9 +15,14 @@ const encoder = new TextEncoder(), decoder = new TextDecoder();
 
 /** The rows of bytes at `columns` columns, each as TextDecoder reads it. */
 function rowsOf(bytes, columns) {
-  const { rows, marks } = lineRows(bytes, 0, bytes.length, columns);
-  const bounds = rowBounds(bytes, 0, bytes.length, columns, marks, 0, rows);
+  const bounds = boundsOf(bytes, columns);
   return bounds.slice(1).map((end, r) => decoder.decode(bytes.subarray(bounds[r], end)));
+}
+
+/** Where each row of bytes at `columns` columns begins, and where the last ends. */
+function boundsOf(bytes, columns) {
+  const { rows, marks } = lineRows(bytes, 0, bytes.length, columns);
+  return rowBounds(bytes, 0, bytes.length, columns, marks, 0, rows);
 }
 
 describe('the columns of a character', () => {
@@ -70,10 +75,48 @@ describe('the rows of a line', () => {
     ['a carriage return takes none', 'ab\rcd', 4, ['ab\rcd']],
     ['emoji, four bytes each', '\u{1f600}'.repeat(3), 5, ['\u{1f600}\u{1f600}', '\u{1f600}']],
     ['one long number', '1234567890'.repeat(3), 12, ['123456789012', '345678901234', '567890']],
+    ['a row breaks after its last space, never inside a word', 'a space, then return): ', 10, ['a space, ', 'then ', 'return): ']],
+    ['a space that does not fit begins the next row', 'abcd efg', 4, ['abcd', ' efg']],
+    ['a word longer than a row is split where the row is full', 'ab abcdefghij', 5, ['ab ', 'abcde', 'fghij']],
+    ['a space at a row\'s start is no place to break', ' abcdefg', 4, [' abc', 'defg']],
+    ['a tab is a place to break too', 'ab\tcdefgh', 10, ['ab\t', 'cdefgh']],
+    ['accented words break at spaces as plain ones do', '\u00e9t\u00e9 \u00e9t\u00e9', 5, ['\u00e9t\u00e9 ', '\u00e9t\u00e9']],
+    ['wide characters break at spaces as plain ones do', '\u4e00\u4e00 \u4e00\u4e00', 6, ['\u4e00\u4e00 ', '\u4e00\u4e00']],
   ];
   for (const [name, text, columns, rows] of cases) {
     test(name, () => assert.deepEqual(rowsOf(encoder.encode(text), columns), rows));
   }
+});
+
+describe('the columns a row takes', () => {
+  const cases = [
+    ['nothing', '', 0],
+    ['a prompt', 'then return): ', 14],
+    ['a tab goes to its stop', 'ab\t', 8],
+    ['two tabs', '\t\tx', 17],
+    ['wide characters and a combining mark', '\u4e00e\u0301', 3],
+    ['a carriage return takes none', 'a\rb', 2],
+  ];
+  for (const [name, text, columns] of cases) {
+    test(`${name}: ${columns}`, () => {
+      const bytes = encoder.encode(text);
+      assert.equal(rowWidth(bytes, 0, bytes.length), columns);
+    });
+  }
+
+  test('no row of a line takes more columns than it has, tabs aside', () => {
+    const rnd = random(11);
+    const pool = [...'ab cd  e\u00e9\u4e00\u0301'].map((c) => encoder.encode(c));
+    for (let n = 0; n < 200; n++) {
+      const parts = Array.from({ length: Math.floor(rnd() * 80) }, () => pool[Math.floor(rnd() * pool.length)]);
+      const bytes = new Uint8Array(parts.flatMap((p) => [...p]));
+      const columns = 2 + Math.floor(rnd() * 15);
+      const bounds = boundsOf(bytes, columns);
+      for (let r = 0; r + 1 < bounds.length; r++) {
+        assert.ok(rowWidth(bytes, bounds[r], bounds[r + 1]) <= columns, `${decoder.decode(bytes)} at ${columns}, row ${r}`);
+      }
+    }
+  });
 });
 
 describe('bytes that are not UTF-8', () => {

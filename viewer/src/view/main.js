@@ -48,6 +48,7 @@ import { wireTaps } from './touch.js';
 import { keepPinnedHeight } from './pinned.js';
 import { $, ownAddress } from './dom.js';
 import { wireConsole } from './console.js';
+import { makeEnlarge } from './enlarge.js';
 import { makeMatrix } from './matrix.js';
 import { wireAlgorithms } from './algorithm-panel.js';
 import { wireInterchange } from './interchange.js';
@@ -401,3 +402,5 @@ const consolePanel = wireConsole({
 show(location.search, '');
 boxFollows();
 renderTools();
+if (!shown) consolePanel.focus();   // the way in: typing into the program
+makeEnlarge($('enlarge'), $('picture'));
