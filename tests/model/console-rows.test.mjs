@@ -60,7 +60,7 @@ describe('the rows of a line', () => {
     ['an empty line is one row', '', 5, ['']],
     ['a line that fills its row exactly', 'abcde', 5, ['abcde']],
     ['a line one longer', 'abcdef', 5, ['abcde', 'f']],
-    ['spaces are kept, trailing ones too', '   a    ', 3, ['   ', 'a  ', '  ']],
+    ['spaces are kept, trailing ones too, one hanging past a row\'s end', '   a    ', 3, ['   ', 'a   ', ' ']],
     ['tabs go to the next multiple of 8', 'a\tb\tc', 20, ['a\tb\tc']],
     ['a tab that passes the row\'s end ends the row', 'ab\tc', 6, ['ab\t', 'c']],
     ['a tab at the row\'s end begins the next row', 'abcdefghij\tx', 10, ['abcdefghij', '\tx']],
@@ -76,7 +76,9 @@ describe('the rows of a line', () => {
     ['emoji, four bytes each', '\u{1f600}'.repeat(3), 5, ['\u{1f600}\u{1f600}', '\u{1f600}']],
     ['one long number', '1234567890'.repeat(3), 12, ['123456789012', '345678901234', '567890']],
     ['a row breaks after its last space, never inside a word', 'a space, then return): ', 10, ['a space, ', 'then ', 'return): ']],
-    ['a space that does not fit begins the next row', 'abcd efg', 4, ['abcd', ' efg']],
+    ['a row that fills up just before a space', 'each between 0 and 5', 12, ['each between ', '0 and 5']],
+    ['a space that does not fit hangs at its row\'s end', 'abcd efg', 4, ['abcd ', 'efg']],
+    ['a space after a hanging one begins the next row', 'abcd  efg', 4, ['abcd ', ' efg']],
     ['a word longer than a row is split where the row is full', 'ab abcdefghij', 5, ['ab ', 'abcde', 'fghij']],
     ['a space at a row\'s start is no place to break', ' abcdefg', 4, [' abc', 'defg']],
     ['a tab is a place to break too', 'ab\tcdefgh', 10, ['ab\t', 'cdefgh']],
@@ -104,7 +106,7 @@ describe('the columns a row takes', () => {
     });
   }
 
-  test('no row of a line takes more columns than it has, tabs aside', () => {
+  test('no row of a line takes more columns than it has, but for a space hanging at its end', () => {
     const rnd = random(11);
     const pool = [...'ab cd  e\u00e9\u4e00\u0301'].map((c) => encoder.encode(c));
     for (let n = 0; n < 200; n++) {
@@ -113,7 +115,8 @@ describe('the columns a row takes', () => {
       const columns = 2 + Math.floor(rnd() * 15);
       const bounds = boundsOf(bytes, columns);
       for (let r = 0; r + 1 < bounds.length; r++) {
-        assert.ok(rowWidth(bytes, bounds[r], bounds[r + 1]) <= columns, `${decoder.decode(bytes)} at ${columns}, row ${r}`);
+        const hangs = bytes[bounds[r + 1] - 1] === 0x20 ? 1 : 0;
+        assert.ok(rowWidth(bytes, bounds[r], bounds[r + 1] - hangs) <= columns, `${decoder.decode(bytes)} at ${columns}, row ${r}`);
       }
     }
   });
@@ -217,7 +220,7 @@ describe('a line of the console buffer, row by row', () => {
 
   test('typed text stays typed on every row it reaches, and the output after it does not', () => {
     const buf = filled([['How? ', false], ['12\u4e00\u4e0034\n', true], ['No.\n', false]]);
-    assert.deepEqual(rows(buf, 0, 4), ['How?', ' [12]', '[\u4e00\u4e00]', '[34]']);
+    assert.deepEqual(rows(buf, 0, 4), ['How? ', '[12\u4e00]', '[\u4e0034]']);
     assert.deepEqual(rows(buf, 1, 4), ['No.']);
   });
 

@@ -12,12 +12,14 @@
 //   - none if it is a combining mark, an invisible format character, or a
 //     carriage return; it stays on the row of the character before it;
 //   - one otherwise (control characters are drawn as a box).
-// A row holds what fits in its columns, and breaks as a terminal's
-// `fold -s` does: after the last blank (a space or a tab) on the row, so
-// that no word is split, unless that blank is the row's first character
-// or there is none (a word longer than a row is split where the row is
-// full). A character that does not fit begins the next row (a wide one
-// alone on a row of one column stays).
+// A row holds what fits in its columns, and breaks, as a page's text does,
+// after the last blank (a space or a tab) on the row, so that no word is
+// split, unless that blank is the row's first character or there is none
+// (a word longer than a row is split where the row is full). A space that
+// does not fit stays at the end of its row, hanging past the last column
+// where it shows as nothing, so the next row does not begin with it; any
+// other character that does not fit begins the next row (a wide one alone
+// on a row of one column stays).
 //
 //   lineRows(bytes, start, end, columns)    // { rows, marks, plain }
 //   lineRows(bytes, start, end, columns, plain)   // the same, plain known
@@ -131,7 +133,7 @@ function nextRow(bytes, at, end, columns) {
     }
     if (b >= 0x80) { width = columnsOf(decode(bytes, i, end)); length = decoded; }
     else if (b === CR) width = 0;
-    if (width > 0 && column + width > columns && column > 0) return b !== SPACE && after ? after : i;
+    if (width > 0 && column + width > columns && column > 0) return b === SPACE ? i + 1 : after || i;
     column += width;
     i += length;
     if (b === SPACE && i > at + 1) after = i;
@@ -142,12 +144,13 @@ function nextRow(bytes, at, end, columns) {
 /** nextRow for printable ASCII, a column a byte. */
 function nextPlainRow(bytes, at, end, columns) {
   const full = at + columns;
-  if (full >= end || bytes[full] === SPACE) return Math.min(full, end);
+  if (full >= end) return end;
+  if (bytes[full] === SPACE) return full + 1;
   const blank = bytes.subarray(at + 1, full).lastIndexOf(SPACE);
   return blank < 0 ? full : at + 2 + blank;
 }
 
-/** The columns the row bytes[start, end) takes (tabs to their stops). */
+/** The columns the row bytes[start, end) takes (tabs to their stops), a space hanging at its end included. */
 export function rowWidth(bytes, start, end) {
   let column = 0;
   for (let i = start; i < end;) {

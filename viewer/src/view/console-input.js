@@ -34,10 +34,9 @@ export function wireInput(field, { send, finish }) {
     draft = '';
     send(line);
   };
-  const put = (text) => {
-    field.value = text;
-    field.setSelectionRange(text.length, text.length);
-  };
+  // (Setting the value puts the caret at its end; setSelectionRange would
+  // also scroll the output pane, which holds the field, to where it is now.)
+  const put = (text) => { field.value = text; };
 
   field.addEventListener('keydown', (event) => {
     if (event.isComposing) return;

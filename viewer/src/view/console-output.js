@@ -53,9 +53,11 @@ export function makeOutputView(pane, field, href, open) {
   const marks = new Map();                   // line -> lineRows' marks, for the lines that have them
 
   const redrawSoon = () => { frame ||= requestAnimationFrame(redraw); };
-  let scrolledTo = -1;   // where redraw last scrolled the pane: that scroll is not the user's
+  // A scroll that comes of the pane changing size (the page's layout
+  // giving it more or less room) leaves it where it was, at the end or not.
+  let viewHeight = 0;   // the pane's height at the last redraw
   pane.addEventListener('scroll', () => {
-    if (pane.scrollTop !== scrolledTo) atEnd = pane.scrollTop + pane.clientHeight >= height - Math.max(lineHeight, 1);
+    if (pane.clientHeight === viewHeight) atEnd = pane.scrollTop + pane.clientHeight >= height - Math.max(lineHeight, 1);
     redrawSoon();
   }, { passive: true });
   new ResizeObserver(redrawSoon).observe(pane);
@@ -117,9 +119,9 @@ export function makeOutputView(pane, field, href, open) {
     const fieldRow = rows - 1 + (below ? 1 : 0);
     height = Math.min((fieldRow + 1) * lineHeight, MAX_HEIGHT);
     spacer.style.height = `${height}px`;
-    if (atEnd) { pane.scrollTop = height; scrolledTo = pane.scrollTop; }
+    if (atEnd) pane.scrollTop = height;
     // Where the view would be scrolled to if all rows were there (the same as scrollTop below MAX_HEIGHT).
-    const view = pane.clientHeight, scrolled = pane.scrollTop;
+    const view = viewHeight = pane.clientHeight, scrolled = pane.scrollTop;
     const at = rows * lineHeight > MAX_HEIGHT
       ? Math.min(1, scrolled / Math.max(1, height - view)) * Math.max(0, rows * lineHeight - view)
       : scrolled;

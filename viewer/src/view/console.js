@@ -66,7 +66,7 @@ export function wireConsole(page) {
   function setState(state, s = null) {
     panel.dataset.state = state;
     if (state === 'ended') panel.dataset.status = String(s.status); else delete panel.dataset.status;
-    status.textContent = STATES[state](s);
+    status.textContent = status.title = STATES[state](s);   // (the title: all of it, where the bar cuts it short)
     const over = state === 'ended' || state === 'stopped';
     if (over && document.activeElement === field) $('console-restart').focus();   // the field is about to be disabled
     field.disabled = over;
