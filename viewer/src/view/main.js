@@ -354,7 +354,7 @@ wireTaps({
 
 // The tools that need a graph are disabled while none is shown.
 function renderTools() {
-  for (const id of ['fit', 'relayout', 'export-svg', 'export-png', 'copy-link']) $(id).disabled = !shown;
+  for (const id of ['fit', 'relayout', 'export-svg', 'export-png', 'copy-link', 'enlarge']) $(id).disabled = !shown;
   if (!shown) consolePanel.canCarryOn(null);   // nothing to carry on from
 }
 
