@@ -122,17 +122,18 @@ describe('the way in', { concurrency: 3 }, () => {
 
   test('a key pressed while the example plays stops it where it is', () =>
     withPage('', async (page) => {
+      await page.clock.install();   // the example's pauses pass only as the test lets the clock run
       await settled(page);
+      const records = () => page.$$eval('#edges [data-record]', (e) => e.length);
       await page.click('#example');
-      await page.waitForFunction(() => document.querySelectorAll('#edges [data-record]').length === 1, null, { timeout: 60000 });
+      while (await records() < 1) await page.clock.runFor(100);
       await page.focus('#console-input');
       await page.keyboard.press('End');
-      await page.waitForFunction(() => !document.getElementById('example').hasAttribute('aria-busy'));
-      const typed = await page.$$eval('#edges [data-record]', (e) => e.length);
-      await frames(page);
-      await new Promise((resolve) => setTimeout(resolve, 3000));   // (what would have been typed by now, had it gone on)
-      assert.equal(await page.$$eval('#edges [data-record]', (e) => e.length), typed);
-    }));
+      assert.equal(await page.getAttribute('#example', 'aria-busy'), null);
+      const typed = await records(), line = await page.inputValue('#console-input');
+      await page.clock.runFor(60000);   // longer than the whole example takes
+      assert.deepEqual([await records(), await page.inputValue('#console-input')], [typed, line]);
+    }, {}));
 });
 
 describe('the console reads like a terminal', { concurrency: 3 }, () => {
