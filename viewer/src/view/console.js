@@ -176,6 +176,9 @@ export function wireConsole(page) {
     if (document.activeElement === field && document.documentElement.scrollHeight > innerHeight) output.scrollIntoView({ block: 'end' });
   };
   field.addEventListener('focus', reveal);
+  // (body.typing: while a line is typed, what is pinned at the foot of a narrow screen lets go, style.css)
+  field.addEventListener('focus', () => document.body.classList.add('typing'));
+  field.addEventListener('blur', () => document.body.classList.remove('typing'));
   addEventListener('resize', reveal);
   visualViewport?.addEventListener('resize', reveal);
 

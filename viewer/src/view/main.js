@@ -355,6 +355,7 @@ wireTaps({
 // The tools that need a graph are disabled while none is shown.
 function renderTools() {
   for (const id of ['fit', 'relayout', 'export-svg', 'export-png', 'copy-link', 'enlarge']) $(id).disabled = !shown;
+  document.body.classList.toggle('graph-shown', Boolean(shown));   // (style.css lays the page out for it)
   if (!shown) consolePanel.canCarryOn(null);   // nothing to carry on from
 }
 
