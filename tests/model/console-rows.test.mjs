@@ -194,10 +194,18 @@ describe('a plain line', () => {
   }
 
   test('counted without being read, has the rows and marks of the same line walked', () => {
-    const bytes = encoder.encode('The program printed this. '.repeat(2000));
-    for (const columns of [1, 9, 100, 1e5]) {
-      const walked = lineRows(bytes, 0, bytes.length, columns, false);
-      assert.deepEqual(lineRows(bytes, 0, bytes.length, columns, true), { ...walked, plain: true }, `${columns} columns`);
+    const lines = [
+      'The program printed this. '.repeat(2000),
+      `How many nodes? -${'1234567890'.repeat(2000)}`,   // a long word after the last space
+      `${'1234567890'.repeat(2000)} end`,
+      '1234567890'.repeat(2000),
+    ];
+    for (const text of lines) {
+      const bytes = encoder.encode(text);
+      for (const columns of [1, 9, 100, 1e5]) {
+        const walked = lineRows(bytes, 0, bytes.length, columns, false);
+        assert.deepEqual(lineRows(bytes, 0, bytes.length, columns, true), { ...walked, plain: true }, `${text.slice(0, 20)} at ${columns} columns`);
+      }
     }
   });
 });

@@ -177,18 +177,25 @@ export function isPlain(bytes, start, end) {
  * is one row.
  */
 export function lineRows(bytes, start, end, columns, plain = isPlain(bytes, start, end)) {
-  if (plain && end - start > columns && bytes.subarray(start, end).indexOf(SPACE) < 0) {
-    const rows = Math.ceil((end - start) / columns);
-    const marks = rows > MARK_ROWS ? Array.from({ length: Math.ceil(rows / MARK_ROWS) }, (_, j) => start + j * MARK_ROWS * columns) : null;
-    return { rows, marks, plain };
-  }
+  // Row rows - 1 begins at `at`. A plain line's rows after its last space
+  // are full ones, counted without walking them.
+  const blank = plain ? start + bytes.subarray(start, end).lastIndexOf(SPACE) : end;
   const next = plain ? nextPlainRow : nextRow;
-  let rows = 1, marks = null;
-  for (let at = next(bytes, start, end, columns); at < end; at = next(bytes, at, end, columns)) {
+  let rows = 1, marks = null, at = start;
+  while (at <= blank) {
+    at = next(bytes, at, end, columns);
+    if (at >= end) break;
     if (rows % MARK_ROWS === 0) (marks ||= [start]).push(at);
     rows++;
   }
-  return { rows, marks, plain };
+  if (at < end) {
+    const first = rows - 1, more = Math.ceil((end - at) / columns);
+    for (let r = (Math.floor(first / MARK_ROWS) + 1) * MARK_ROWS; r < first + more; r += MARK_ROWS) {
+      (marks ||= [start]).push(at + (r - first) * columns);
+    }
+    rows = first + more;
+  }
+  return { rows, marks: rows > MARK_ROWS ? marks : null, plain };
 }
 
 /**
