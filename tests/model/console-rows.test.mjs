@@ -7,7 +7,7 @@
 //   node --test tests/model/console-rows.test.mjs
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { columnsOf, isPlain, lineRows, rowBounds, MARK_ROWS } from '../../viewer/src/model/console-rows.js';
+import { columnsOf, isPlain, lineRows, rowBounds, rowWidth, MARK_ROWS } from '../../viewer/src/model/console-rows.js';
 import { ConsoleBuffer } from '../../viewer/src/model/console-buffer.js';
 import { random } from './sessions.mjs';
 
@@ -15,9 +15,14 @@ const encoder = new TextEncoder(), decoder = new TextDecoder();
 
 /** The rows of bytes at `columns` columns, each as TextDecoder reads it. */
 function rowsOf(bytes, columns) {
-  const { rows, marks } = lineRows(bytes, 0, bytes.length, columns);
-  const bounds = rowBounds(bytes, 0, bytes.length, columns, marks, 0, rows);
+  const bounds = boundsOf(bytes, columns);
   return bounds.slice(1).map((end, r) => decoder.decode(bytes.subarray(bounds[r], end)));
+}
+
+/** Where each row of bytes at `columns` columns begins, and where the last ends. */
+function boundsOf(bytes, columns) {
+  const { rows, marks } = lineRows(bytes, 0, bytes.length, columns);
+  return rowBounds(bytes, 0, bytes.length, columns, marks, 0, rows);
 }
 
 describe('the columns of a character', () => {
@@ -55,7 +60,7 @@ describe('the rows of a line', () => {
     ['an empty line is one row', '', 5, ['']],
     ['a line that fills its row exactly', 'abcde', 5, ['abcde']],
     ['a line one longer', 'abcdef', 5, ['abcde', 'f']],
-    ['spaces are kept, trailing ones too', '   a    ', 3, ['   ', 'a  ', '  ']],
+    ['spaces are kept, trailing ones too, one hanging past a row\'s end', '   a    ', 3, ['   ', 'a   ', ' ']],
     ['tabs go to the next multiple of 8', 'a\tb\tc', 20, ['a\tb\tc']],
     ['a tab that passes the row\'s end ends the row', 'ab\tc', 6, ['ab\t', 'c']],
     ['a tab at the row\'s end begins the next row', 'abcdefghij\tx', 10, ['abcdefghij', '\tx']],
@@ -70,10 +75,51 @@ describe('the rows of a line', () => {
     ['a carriage return takes none', 'ab\rcd', 4, ['ab\rcd']],
     ['emoji, four bytes each', '\u{1f600}'.repeat(3), 5, ['\u{1f600}\u{1f600}', '\u{1f600}']],
     ['one long number', '1234567890'.repeat(3), 12, ['123456789012', '345678901234', '567890']],
+    ['a row breaks after its last space, never inside a word', 'a space, then return): ', 10, ['a space, ', 'then ', 'return): ']],
+    ['a row that fills up just before a space', 'each between 0 and 5', 12, ['each between ', '0 and 5']],
+    ['a space that does not fit hangs at its row\'s end', 'abcd efg', 4, ['abcd ', 'efg']],
+    ['a space after a hanging one begins the next row', 'abcd  efg', 4, ['abcd ', ' efg']],
+    ['a word longer than a row is split where the row is full', 'ab abcdefghij', 5, ['ab ', 'abcde', 'fghij']],
+    ['a space at a row\'s start is no place to break', ' abcdefg', 4, [' abc', 'defg']],
+    ['a tab is a place to break too', 'ab\tcdefgh', 10, ['ab\t', 'cdefgh']],
+    ['accented words break at spaces as plain ones do', '\u00e9t\u00e9 \u00e9t\u00e9', 5, ['\u00e9t\u00e9 ', '\u00e9t\u00e9']],
+    ['wide characters break at spaces as plain ones do', '\u4e00\u4e00 \u4e00\u4e00', 6, ['\u4e00\u4e00 ', '\u4e00\u4e00']],
   ];
   for (const [name, text, columns, rows] of cases) {
     test(name, () => assert.deepEqual(rowsOf(encoder.encode(text), columns), rows));
   }
+});
+
+describe('the columns a row takes', () => {
+  const cases = [
+    ['nothing', '', 0],
+    ['a prompt', 'then return): ', 14],
+    ['a tab goes to its stop', 'ab\t', 8],
+    ['two tabs', '\t\tx', 17],
+    ['wide characters and a combining mark', '\u4e00e\u0301', 3],
+    ['a carriage return takes none', 'a\rb', 2],
+  ];
+  for (const [name, text, columns] of cases) {
+    test(`${name}: ${columns}`, () => {
+      const bytes = encoder.encode(text);
+      assert.equal(rowWidth(bytes, 0, bytes.length), columns);
+    });
+  }
+
+  test('no row of a line takes more columns than it has, but for a space hanging at its end', () => {
+    const rnd = random(11);
+    const pool = [...'ab cd  e\u00e9\u4e00\u0301'].map((c) => encoder.encode(c));
+    for (let n = 0; n < 200; n++) {
+      const parts = Array.from({ length: Math.floor(rnd() * 80) }, () => pool[Math.floor(rnd() * pool.length)]);
+      const bytes = new Uint8Array(parts.flatMap((p) => [...p]));
+      const columns = 2 + Math.floor(rnd() * 15);
+      const bounds = boundsOf(bytes, columns);
+      for (let r = 0; r + 1 < bounds.length; r++) {
+        const hangs = bytes[bounds[r + 1] - 1] === 0x20 ? 1 : 0;
+        assert.ok(rowWidth(bytes, bounds[r], bounds[r + 1] - hangs) <= columns, `${decoder.decode(bytes)} at ${columns}, row ${r}`);
+      }
+    }
+  });
 });
 
 describe('bytes that are not UTF-8', () => {
@@ -148,10 +194,18 @@ describe('a plain line', () => {
   }
 
   test('counted without being read, has the rows and marks of the same line walked', () => {
-    const bytes = encoder.encode('The program printed this. '.repeat(2000));
-    for (const columns of [1, 9, 100, 1e5]) {
-      const walked = lineRows(bytes, 0, bytes.length, columns, false);
-      assert.deepEqual(lineRows(bytes, 0, bytes.length, columns, true), { ...walked, plain: true }, `${columns} columns`);
+    const lines = [
+      'The program printed this. '.repeat(2000),
+      `How many nodes? -${'1234567890'.repeat(2000)}`,   // a long word after the last space
+      `${'1234567890'.repeat(2000)} end`,
+      '1234567890'.repeat(2000),
+    ];
+    for (const text of lines) {
+      const bytes = encoder.encode(text);
+      for (const columns of [1, 9, 100, 1e5]) {
+        const walked = lineRows(bytes, 0, bytes.length, columns, false);
+        assert.deepEqual(lineRows(bytes, 0, bytes.length, columns, true), { ...walked, plain: true }, `${text.slice(0, 20)} at ${columns} columns`);
+      }
     }
   });
 });
@@ -174,7 +228,7 @@ describe('a line of the console buffer, row by row', () => {
 
   test('typed text stays typed on every row it reaches, and the output after it does not', () => {
     const buf = filled([['How? ', false], ['12\u4e00\u4e0034\n', true], ['No.\n', false]]);
-    assert.deepEqual(rows(buf, 0, 4), ['How?', ' [12]', '[\u4e00\u4e00]', '[34]']);
+    assert.deepEqual(rows(buf, 0, 4), ['How? ', '[12\u4e00]', '[\u4e0034]']);
     assert.deepEqual(rows(buf, 1, 4), ['No.']);
   });
 

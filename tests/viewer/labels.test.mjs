@@ -166,7 +166,7 @@ describe('labels', { concurrency: PARALLEL }, () => {
       for (let i = 0; i < 8; i++) await page.keyboard.press('-');
       assert.deepEqual(await ids(page), [], 'no ids zoomed far out');
       assert.equal(await page.locator('#labels text').count(), 0, 'nor weights');
-    }));
+    }, { viewport: { width: 1280, height: 615 } }));   // (a drawing of about 720 x 450 px, where its weights are too small at Fit)
 
   test('an overlong weight is cut short in its label, with the whole of it on hover', () => {
     const w = '1'.repeat(100000);

@@ -78,7 +78,7 @@ test('a weight written by hand shows as written on its label, in the listings an
 describe('malformed and hostile links', { concurrency: PARALLEL }, () => {
   const img = '<img src=x onerror=alert(1)>';
   const cases = [
-    ['', /^No graph given\. Paste a link/],
+    ['', /^No graph yet: type one into the program, or paste a link/],
     ['?u&w', /no graph= list/],
     ['?u&w&graph=', /vertex count, item 1 \(""\), is not a whole number/],
     ['?u&w&graph=3,a,b,c', /item 2 \("a"\) is not a whole number/],

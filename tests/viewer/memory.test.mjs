@@ -113,6 +113,7 @@ describe('the memory view fits its panel', () => {
   test('30 vertices, 60 records: zoomed in and panned, Fit brings every box into view', () =>
     withPage(session(30, true, RING30), async (page) => {
       for (let i = 0; i < 3; i++) await page.click('#memory-zoom-in');
+      await page.$eval('#memory', (el) => el.scrollIntoView({ block: 'center' }));   // the whole drag inside the window
       const box = await page.locator('#memory').boundingBox();
       await page.mouse.move(box.x + 100, box.y + 100);
       await page.mouse.down();

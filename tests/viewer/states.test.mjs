@@ -89,7 +89,7 @@ describe('what the states mean', { concurrency: PARALLEL }, () => {
       // And the weight sits on the stub itself.
       const near = Math.min(...stub.pts.map((q) => Math.hypot(q.x - stub.labelAt.x, q.y - stub.labelAt.y)));
       assert.ok(near <= 12, `the weight is ${near} px from the stub`);
-    }));
+    }, { viewport: { width: 1280, height: 615 } }));   // (the drawing at the size these bounds were set for, about 720 x 450 px)
 
   test('the story of steps 3 and 4, and the newest record marked in the drawing and the listings', () =>
     withPage(STATES, async (page) => {

@@ -3,7 +3,7 @@
 // stay in view, taps highlight and explain, the step slider is a few Tabs
 // from the top of a big graph, listing entries are read out with what became
 // of them, and every record state stands out from the background.
-//   node tests/viewer/layout.test.mjs
+//   node tests/viewer/widths.test.mjs
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { prerequisitesOrSkip, usePages } from './browser.mjs';
@@ -86,7 +86,8 @@ describe('every width', { concurrency: 4 }, () => {
           return a.classList.contains('entry') && document.elementFromPoint(r.left + 2, (r.top + r.bottom) / 2) === a;
         });
         assert.ok(seen, 'the first entry, focused, is in view');
-        // The console's region, once shown: under the drawing beside the side panel, or after the side panel.
+        // The console's region, once shown (and however much it holds): under the drawing, before the
+        // side panel; or beside the drawing, over the side panel, in one screen.
         const at = await page.evaluate(() => {
           const region = document.getElementById('console-region');
           region.append(Object.assign(document.createElement('div'), { style: 'height: 150rem' }));
@@ -94,11 +95,12 @@ describe('every width', { concurrency: 4 }, () => {
           const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
           return { region: box('console-region'), canvas: box('canvas'), side: box('side'), last: box('export-input') };
         });
-        if (width < 900 || height < 560) assert.ok(at.region.top > at.last.bottom, 'the console comes after the side panel');
-        else {
-          assert.ok(at.region.top > at.canvas.bottom && at.region.right <= at.side.left && at.region.bottom <= height,
-                    `the console lies under the drawing: ${JSON.stringify(at)}`);
-          assert.ok(at.canvas.height >= 150, `the drawing keeps ${at.canvas.height} px beside the console`);
+        if (width < 900 || height < 560) {
+          assert.ok(at.region.top > at.canvas.bottom && at.region.bottom <= at.side.top, `the console comes between the drawing and the side panel: ${JSON.stringify(at)}`);
+        } else {
+          assert.ok(at.region.left > at.canvas.right && at.region.bottom <= at.side.top && at.region.top >= 0 && at.side.bottom <= height,
+                    `the console lies beside the drawing, over the side panel: ${JSON.stringify(at)}`);
+          assert.ok(at.canvas.height >= height / 2, `the drawing keeps ${at.canvas.height} px beside the console`);
         }
       }, { viewport: { width, height } }));
   }

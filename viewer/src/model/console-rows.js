@@ -12,26 +12,34 @@
 //   - none if it is a combining mark, an invisible format character, or a
 //     carriage return; it stays on the row of the character before it;
 //   - one otherwise (control characters are drawn as a box).
-// A row holds what fits in its columns: a character that does not fit
-// begins the next row (a wide one alone on a row of one column stays).
+// A row holds what fits in its columns, and breaks, as a page's text does,
+// after the last blank (a space or a tab) on the row, so that no word is
+// split, unless that blank is the row's first character or there is none
+// (a word longer than a row is split where the row is full). A space that
+// does not fit stays at the end of its row, hanging past the last column
+// where it shows as nothing, so the next row does not begin with it; any
+// other character that does not fit begins the next row (a wide one alone
+// on a row of one column stays).
 //
 //   lineRows(bytes, start, end, columns)    // { rows, marks, plain }
 //   lineRows(bytes, start, end, columns, plain)   // the same, plain known
 //   rowBounds(bytes, start, end, columns, marks, first, count)
 //                                           // where rows first .. first + count begin and end
+//   rowWidth(bytes, start, end)             // the columns a row takes
 //
 // Costs: counting a line reads its bytes once, a few ns a byte (a line of
 // printable ASCII alone is only checked for that; others are walked
 // character by character, with a table look-up for each character beyond
-// ASCII); a line known to be plain is counted again at another width
-// without being read, for the cost of its marks. Marks keep where every
+// ASCII); a plain line with no space is counted again at another width
+// without being read, for the cost of its marks, and one with spaces is
+// read a row at a time for the last space on it (the browser's own search). Marks keep where every
 // MARK_ROWS-th row begins, so finding a row walks at most MARK_ROWS rows.
 // A line of 5 MB is counted in a few tens of ms.
 
 export const TAB_STOP = 8;
 export const MARK_ROWS = 64;
 
-const TAB = 9, CR = 13;
+const TAB = 9, CR = 13, SPACE = 32;
 const ZERO = /[\p{Mn}\p{Me}\p{Default_Ignorable_Code_Point}]/u;
 // The wide and full-width characters, as [first, last] pairs in order
 // (Unicode 14's East Asian Width W and F, with the CJK ranges that are
@@ -112,7 +120,7 @@ function decode(bytes, i, end) {
 
 /** Where the row that begins at bytes[at] ends (where the next one begins), at most end. */
 function nextRow(bytes, at, end, columns) {
-  let column = 0, i = at;
+  let column = 0, i = at, after = 0;   // after: just past the row's last blank but its first
   while (i < end) {
     const b = bytes[i];
     let width = 1, length = 1;
@@ -120,15 +128,38 @@ function nextRow(bytes, at, end, columns) {
       if (column >= columns) break;
       column = Math.min(columns, column + TAB_STOP - (column % TAB_STOP));
       i++;
+      if (i > at + 1) after = i;
       continue;
     }
     if (b >= 0x80) { width = columnsOf(decode(bytes, i, end)); length = decoded; }
     else if (b === CR) width = 0;
-    if (width > 0 && column + width > columns && column > 0) break;
+    if (width > 0 && column + width > columns && column > 0) return b === SPACE ? i + 1 : after || i;
     column += width;
     i += length;
+    if (b === SPACE && i > at + 1) after = i;
   }
   return i;
+}
+
+/** nextRow for printable ASCII, a column a byte. */
+function nextPlainRow(bytes, at, end, columns) {
+  const full = at + columns;
+  if (full >= end) return end;
+  if (bytes[full] === SPACE) return full + 1;
+  const blank = bytes.subarray(at + 1, full).lastIndexOf(SPACE);
+  return blank < 0 ? full : at + 2 + blank;
+}
+
+/** The columns the row bytes[start, end) takes (tabs to their stops), a space hanging at its end included. */
+export function rowWidth(bytes, start, end) {
+  let column = 0;
+  for (let i = start; i < end;) {
+    if (bytes[i] === TAB) { column += TAB_STOP - (column % TAB_STOP); i++; continue; }
+    const cp = bytes[i] < 0x80 ? bytes[i] : decode(bytes, i, end);
+    column += cp === CR ? 0 : columnsOf(cp);
+    i += bytes[i] < 0x80 ? 1 : decoded;
+  }
+  return column;
 }
 
 /** Whether bytes[start, end) is printable ASCII alone: a column a byte, no tabs. */
@@ -142,21 +173,29 @@ export function isPlain(bytes, start, end) {
  * where marks, null for a line of MARK_ROWS rows or fewer, holds where
  * rows 0, MARK_ROWS, 2 * MARK_ROWS, ... begin, and plain is isPlain's
  * answer. A caller that knows it already (the line has not changed) passes
- * it, and a plain line is then counted without reading it. An empty line
+ * it, and a plain line is then counted without a character-by-character walk. An empty line
  * is one row.
  */
 export function lineRows(bytes, start, end, columns, plain = isPlain(bytes, start, end)) {
-  if (plain) {
-    const rows = Math.max(1, Math.ceil((end - start) / columns));
-    const marks = rows > MARK_ROWS ? Array.from({ length: Math.ceil(rows / MARK_ROWS) }, (_, j) => start + j * MARK_ROWS * columns) : null;
-    return { rows, marks, plain };
-  }
-  let rows = 1, marks = null;
-  for (let at = nextRow(bytes, start, end, columns); at < end; at = nextRow(bytes, at, end, columns)) {
+  // Row rows - 1 begins at `at`. A plain line's rows after its last space
+  // are full ones, counted without walking them.
+  const blank = plain ? start + bytes.subarray(start, end).lastIndexOf(SPACE) : end;
+  const next = plain ? nextPlainRow : nextRow;
+  let rows = 1, marks = null, at = start;
+  while (at <= blank) {
+    at = next(bytes, at, end, columns);
+    if (at >= end) break;
     if (rows % MARK_ROWS === 0) (marks ||= [start]).push(at);
     rows++;
   }
-  return { rows, marks, plain };
+  if (at < end) {
+    const first = rows - 1, more = Math.ceil((end - at) / columns);
+    for (let r = (Math.floor(first / MARK_ROWS) + 1) * MARK_ROWS; r < first + more; r += MARK_ROWS) {
+      (marks ||= [start]).push(at + (r - first) * columns);
+    }
+    rows = first + more;
+  }
+  return { rows, marks: rows > MARK_ROWS ? marks : null, plain };
 }
 
 /**

@@ -36,7 +36,7 @@ export function cut(text, max) {
 export function parseQuery(query) {
   const parts = query.replace(/^\?/, '').split('&').map(decode);
   if (parts.length === 1 && parts[0] === '') {
-    throw new LinkError('No graph given. Paste a link the program printed into the box above.');
+    throw new LinkError('No graph yet: type one into the program, or paste a link it printed into the box above.');
   }
   const directed = parts.includes('d'), undirected = parts.includes('u');
   if (directed === undirected) {

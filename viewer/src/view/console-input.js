@@ -5,9 +5,10 @@
 // go through the lines sent before; Ctrl-D sends what is in the field,
 // without a newline, and then the end of input.
 //   wireInput(field, { send(line), finish(text) })
-// send gets a line without its newline. Returns { end(), reset() }: what
-// Ctrl-D does (for a button), and emptying the field for a new run (the
-// lines sent stay to recall).
+// send gets a line without its newline. Returns { enter(), end(), reset() }:
+// what Enter and Ctrl-D do (for a button, or a session typed for the
+// user), and emptying the field for a new run (the lines sent stay to
+// recall).
 
 export function wireInput(field, { send, finish }) {
   const history = [];
@@ -22,25 +23,27 @@ export function wireInput(field, { send, finish }) {
     draft = '';
     finish(text);
   };
+  const enter = () => {
+    const line = field.value;
+    put('');
+    sent(line);
+  };
   const sent = (line) => {
     if (line !== '' && history[history.length - 1] !== line) history.push(line);
     back = 0;
     draft = '';
     send(line);
   };
-  const put = (text) => {
-    field.value = text;
-    field.setSelectionRange(text.length, text.length);
-  };
+  // (Setting the value puts the caret at its end; setSelectionRange would
+  // also scroll the output pane, which holds the field, to where it is now.)
+  const put = (text) => { field.value = text; };
 
   field.addEventListener('keydown', (event) => {
     if (event.isComposing) return;
     const ctrlOnly = event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey;
     if (event.key === 'Enter' && !event.ctrlKey && !event.altKey && !event.metaKey) {
       event.preventDefault();
-      const line = field.value;
-      put('');
-      sent(line);
+      enter();
     } else if (ctrlOnly && event.key.toLowerCase() === 'd') {
       event.preventDefault();
       end();
@@ -69,5 +72,5 @@ export function wireInput(field, { send, finish }) {
   field.addEventListener('drop', (event) => insert(event, event.dataTransfer));
 
   const reset = () => { put(''); back = 0; draft = ''; };
-  return { end, reset };
+  return { enter, end, reset };
 }

@@ -10,7 +10,11 @@
 // an element's height) the scroll position picks the row in proportion.
 // Typed text is a span.typed; a link the program printed is an <a> to this
 // page with its query (one on each row of it), made with textContent. The
-// pane stays at the end as the output grows, unless it was scrolled up.
+// pane stays at the end as the output grows, unless it was scrolled up;
+// typing scrolls it back there. The input line (field) sits where a
+// terminal's cursor would: right after the last row's text, or on a row of
+// its own below when fewer than FIELD_COLUMNS columns are left on it; it is
+// placed, never re-made, so it keeps the focus as the rows change.
 // Costs: a redraw makes the rows in view (a few dozen), once a frame at
 // most, finding each long line's first row from a mark (MARK_ROWS rows at
 // most); each line's rows are counted once, reading it (about 2 ms a MB),
@@ -18,9 +22,10 @@
 // that are not plain ASCII are read again (30 MB of the program's output:
 // a few ms).
 import { html } from './dom.js';
-import { lineRows, rowBounds, TAB_STOP } from '../model/console-rows.js';
+import { lineRows, rowBounds, rowWidth, TAB_STOP } from '../model/console-rows.js';
 
 const MAX_HEIGHT = 8e6;     // px of spacer at most
+const FIELD_COLUMNS = 12;   // the input line takes a row of its own when fewer columns are left on the last
 
 // A copy of array (a typed array) with room for at least size items.
 function grown(array, size) {
@@ -30,16 +35,16 @@ function grown(array, size) {
 }
 
 /**
- * Wires pane (which holds nothing yet). href(query) is the address a
- * link's <a> points at; open(query, address) is called on a plain click of
- * one. Returns { show(buffer), changed() }: show starts a new buffer,
- * changed says it has grown.
+ * Wires pane (which holds only the input line, field). href(query) is the
+ * address a link's <a> points at; open(query, address) is called on a plain
+ * click of one. Returns { show(buffer), changed() }: show starts a new
+ * buffer, changed says it has grown.
  */
-export function makeOutputView(pane, href, open) {
+export function makeOutputView(pane, field, href, open) {
   const spacer = html('div', { class: 'console-spacer' });
   const lines = html('div', { class: 'console-lines' });
   lines.style.tabSize = String(TAB_STOP);   // tabs drawn where they are counted
-  pane.replaceChildren(spacer, lines);
+  pane.replaceChildren(spacer, lines, field);
   let buffer = null, atEnd = true, frame = 0, height = 0;
   let lineHeight = 0, charWidth = 0, columns = 0;
   let rowStart = new Uint32Array(1 << 10);   // rowStart[k]: the rows of the lines before line k
@@ -49,11 +54,15 @@ export function makeOutputView(pane, href, open) {
   let dropped = 0;                           // the buffer's lines dropped, as counted here
 
   const redrawSoon = () => { frame ||= requestAnimationFrame(redraw); };
+  // A scroll that comes of the pane changing size (the page's layout
+  // giving it more or less room) leaves it where it was, at the end or not.
+  let viewHeight = 0;   // the pane's height at the last redraw
   pane.addEventListener('scroll', () => {
-    atEnd = pane.scrollTop + pane.clientHeight >= height - Math.max(lineHeight, 1);
+    if (pane.clientHeight === viewHeight) atEnd = pane.scrollTop + pane.clientHeight >= height - Math.max(lineHeight, 1);
     redrawSoon();
   }, { passive: true });
   new ResizeObserver(redrawSoon).observe(pane);
+  field.addEventListener('input', () => { if (!atEnd) { atEnd = true; redrawSoon(); } });
   pane.addEventListener('click', (event) => {
     const a = event.target.closest?.('a[data-query]');
     if (!a || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
@@ -124,11 +133,13 @@ export function makeOutputView(pane, href, open) {
     if (!charWidth) return;   // not shown
     countRows();
     const rows = rowStart[buffer.lineCount];
-    height = Math.min(rows * lineHeight, MAX_HEIGHT);
+    const after = cursor(), below = columns - after < FIELD_COLUMNS;   // the input line on a row of its own
+    const fieldRow = rows - 1 + (below ? 1 : 0);
+    height = Math.min((fieldRow + 1) * lineHeight, MAX_HEIGHT);
     spacer.style.height = `${height}px`;
     if (atEnd) pane.scrollTop = height;
     // Where the view would be scrolled to if all rows were there (the same as scrollTop below MAX_HEIGHT).
-    const view = pane.clientHeight, scrolled = pane.scrollTop;
+    const view = viewHeight = pane.clientHeight, scrolled = pane.scrollTop;
     const at = rows * lineHeight > MAX_HEIGHT
       ? Math.min(1, scrolled / Math.max(1, height - view)) * Math.max(0, rows * lineHeight - view)
       : scrolled;
@@ -140,6 +151,24 @@ export function makeOutputView(pane, href, open) {
     }
     lines.style.top = `${scrolled - (at - first * lineHeight)}px`;
     lines.replaceChildren(...shown);
+    place(fieldRow, below ? 0 : after);
+  }
+
+  // The column after the last row's text.
+  function cursor() {
+    const k = buffer.lineCount - 1, [start, end] = buffer.range(k);
+    const [from, to] = rowBounds(buffer.bytes, start, end, columns, marks.get(k), rowStart[k + 1] - rowStart[k] - 1, 1);
+    return rowWidth(buffer.bytes, from, to);
+  }
+
+  // Puts the input line on row `row`, from column `column` to the row's end.
+  function place(row, column) {
+    const style = {
+      top: `${Math.min(row * lineHeight, height - lineHeight)}px`,
+      left: `${lines.offsetLeft + column * charWidth}px`,
+      width: `${Math.max(charWidth, (columns - column) * charWidth)}px`,
+    };
+    for (const [key, value] of Object.entries(style)) if (field.style[key] !== value) field.style[key] = value;
   }
 
   // Rows from .. to - 1 of line k.

@@ -16,9 +16,15 @@
 //   carryOn()                the input that rebuilds the graph shown, as
 //                            programInput gives it with no end (or null)
 // reading is what the run made of its input so far (model/reading.js).
-// and it returns { canCarryOn(input) }, for the page to say whether there
-// is a graph to carry on from (#console-continue): input is programInput's
-// result for the graph shown (its reason, if any, is why not), or null.
+// and it returns { canCarryOn(input), focus() }: canCarryOn for the page
+// to say whether there is a graph to carry on from (#console-continue),
+// input being programInput's result for the graph shown (its reason, if
+// any, is why not) or null; focus puts the focus in the input line, for a
+// page that shows no graph. Try an example (console-example.js) and
+// Enlarge (enlarge.js) are wired here too. Where the page scrolls (the
+// panes stacked, a phone), the input line, once it has the focus, is kept
+// at the foot of the window with the rows above it, also when the window
+// shrinks under it (a phone's keyboard opening).
 // Costs: per line, the program's own time and a copy of its output; the
 // picture is redrawn after the last line queued, and now and then while a
 // long paste is fed (FOLLOW_MS, FOLLOW_SHARE).
@@ -28,6 +34,8 @@ import { ConsoleBuffer } from '../model/console-buffer.js';
 import { Reading } from '../model/reading.js';
 import { makeOutputView } from './console-output.js';
 import { wireInput } from './console-input.js';
+import { wireExample } from './console-example.js';
+import { makeEnlarge } from './enlarge.js';
 import { download } from './export.js';
 import { $, ownAddress } from './dom.js';
 
@@ -51,7 +59,7 @@ export function wireConsole(page) {
   const panel = $('console'), field = $('console-input'), status = $('console-status'), errors = $('console-errors');
   const decoder = new TextDecoder();
   let reading = new Reading();   // what the run made of its input
-  const view = makeOutputView($('console-output'), (query) => `${ownAddress()}?${query}`,
+  const view = makeOutputView($('console-output'), field, (query) => `${ownAddress()}?${query}`,
                               (query, address) => page.open(query, address, reading));
   let buffer = new ConsoleBuffer();
   let session = null;
@@ -63,14 +71,16 @@ export function wireConsole(page) {
   function setState(state, s = null) {
     panel.dataset.state = state;
     if (state === 'ended') panel.dataset.status = String(s.status); else delete panel.dataset.status;
-    status.textContent = STATES[state](s) + droppedNote(buffer);
+    status.textContent = status.title = STATES[state](s) + droppedNote(buffer);   // (the title: all of it, where the bar cuts it short)
     $('console-save').title = buffer.dropped.bytes ? `Download the last ${megabytes(buffer.size)} the program printed (the console keeps no more)`
       : 'Download everything the program printed';
     const over = state === 'ended' || state === 'stopped';
     if (over && document.activeElement === field) $('console-restart').focus();   // the field is about to be disabled
     field.disabled = over;
     $('console-end').disabled = field.disabled;
+    if (state === 'waiting' || over) for (const resolve of waiters.splice(0)) resolve(!over);
   }
+  const waiters = [];   // waiting()'s, till the run waits or ends
 
   // Shows the graph of the last link printed since the last look, if any.
   function follow() {
@@ -145,7 +155,14 @@ export function wireConsole(page) {
   $('console-end').addEventListener('click', line.end);
   // A new run clears the line half typed for the last one; Restart shows
   // nothing until the new run prints a link.
-  $('console-restart').addEventListener('click', () => { line.reset(); page.restart(); start(); field.focus(); });
+  const restart = () => { line.reset(); page.restart(); start(); };
+  const example = wireExample($('example'), field, {
+    restart,
+    waiting: () => (panel.dataset.state === 'waiting' ? Promise.resolve(true)
+      : field.disabled ? Promise.resolve(false) : new Promise((resolve) => waiters.push(resolve))),
+    enter: line.enter,
+  });
+  $('console-restart').addEventListener('click', () => { example.stop(); restart(); field.focus(); });
   // As in a terminal, a click in the output (not a link, nor the end of a selection) is for typing.
   $('console-output').addEventListener('click', (event) => {
     if (!event.defaultPrevented && !field.disabled && document.getSelection().isCollapsed) field.focus();
@@ -153,6 +170,7 @@ export function wireConsole(page) {
   $('console-continue').addEventListener('click', () => {
     const input = page.carryOn();
     if (!input || input.reason) return;
+    example.stop();
     line.reset();
     page.carryingOn();
     start(input.text.match(/[^\n]*\n/g));
@@ -162,12 +180,25 @@ export function wireConsole(page) {
   $('console-save').addEventListener('click', () => save(buffer.output(), 'output.txt'));
   $('console-save-input').addEventListener('click', () => save(buffer.input(), 'session.txt'));
 
+  makeEnlarge($('console-enlarge'), $('console-region'), (on) => { if (on && !field.disabled) field.focus(); });
+  const output = $('console-output');
+  const reveal = () => {
+    if (document.activeElement === field && document.documentElement.scrollHeight > innerHeight) output.scrollIntoView({ block: 'end' });
+  };
+  field.addEventListener('focus', reveal);
+  // (body.typing: while a line is typed, what is pinned at the foot of a narrow screen lets go, style.css)
+  field.addEventListener('focus', () => document.body.classList.add('typing'));
+  field.addEventListener('blur', () => document.body.classList.remove('typing'));
+  addEventListener('resize', reveal);
+  visualViewport?.addEventListener('resize', reveal);
+
   // The first run starts after the page's first paint (the program's
   // compiling and the pane's measuring would hold the picture up), unless
-  // Restart was quicker.
+  // Restart or the example was quicker.
   requestAnimationFrame(() => setTimeout(() => { if (!generation) start(); }));
 
   return {
+    focus() { field.focus({ preventScroll: true }); },
     canCarryOn(input) {
       const button = $('console-continue');
       button.disabled = !input || Boolean(input.reason);

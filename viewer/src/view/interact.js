@@ -18,7 +18,9 @@ const ZOOM_OUT = 4, ZOOM_IN = 16;   // zooming stops at a quarter of Fit's scale
 // moved and scaled (cheap: the browser moves a picture it already has); when
 // the gesture ends, the transform goes to #viewport and the drawing is
 // redrawn crisp. Changes made by the page itself go to #viewport at once.
-// hooks.resize() runs when the drawing changes size, hooks.gesture(true)
+// On a touch screen one finger is left to the browser, to scroll the page
+// (style.css lets it: touch-action), and two pan and zoom; a tap is a
+// click (touch.js). hooks.resize() runs when the drawing changes size, hooks.gesture(true)
 // when the user starts zooming or panning and hooks.gesture(false) at the
 // end, hooks.zoomed() whenever #viewport gets a new transform.
 export function makeZoom(svgEl, viewport, hooks) {
@@ -38,6 +40,7 @@ export function makeZoom(svgEl, viewport, hooks) {
     hooks.zoomed();
   };
   const behaviour = zoom()
+    .filter(fingersOrMouse)
     .scaleExtent([1 / ZOOM_OUT, ZOOM_IN])
     .on('zoom', (event) => {
       const t = event.transform;
@@ -98,6 +101,12 @@ export function makeZoom(svgEl, viewport, hooks) {
     transform: () => drawn,
     size: () => [W, H],
   };
+}
+
+// d3-zoom's own filter (no secondary button, no Ctrl but on the wheel), and for touches two fingers at least.
+function fingersOrMouse(event) {
+  if (event.type.startsWith('touch')) return event.touches.length >= 2;
+  return (!event.ctrlKey || event.type === 'wheel') && !event.button;
 }
 
 // Dragging vertices. vertexLayer holds the vertices (data-vertex);

@@ -28,6 +28,7 @@ import { makeToolStatus } from './tool-status.js';
 import { keepAddress } from './address.js';
 import { $, ownAddress } from './dom.js';
 import { wireConsole } from './console.js';
+import { makeEnlarge } from './enlarge.js';
 import { makeMatrix } from './matrix.js';
 import { wireAlgorithms } from './algorithm-panel.js';
 import { wireInterchange } from './interchange.js';
@@ -86,7 +87,8 @@ function apply({ state: now, change }) {
 
 // The tools that need a graph are disabled while none is shown.
 function renderTools() {
-  for (const id of ['fit', 'relayout', 'export-svg', 'export-png', 'copy-link']) $(id).disabled = !state.graph;
+  for (const id of ['fit', 'relayout', 'export-svg', 'export-png', 'copy-link', 'enlarge']) $(id).disabled = !state.graph;
+  document.body.classList.toggle('graph-shown', Boolean(state.graph));   // (style.css lays the page out for it)
   if (!state.graph) consolePanel.canCarryOn(null);   // nothing to carry on from
 }
 
@@ -163,3 +165,5 @@ $('copy-link').addEventListener('click', async () => {
 apply(pageState.open(state, location.search));
 boxFollows();
 renderTools();
+if (!state.graph) consolePanel.focus();   // the way in: typing into the program
+makeEnlarge($('enlarge'), $('picture'));
