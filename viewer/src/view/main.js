@@ -76,6 +76,8 @@ function apply({ state: now, change }) {
   if (!now.graph) store = null;
   else if (!store || change.graph || store.step !== now.step) store = replay(now.graph, now.step);
   if (change.graph === 'new' || change.graph === 'cleared') highlighter.clear();
+  // (First the page's layout for a graph shown or none, style.css: the picture reads the drawing's size.)
+  if (change.graph) document.body.classList.toggle('graph-shown', Boolean(now.graph));
   picture.render(now, change, store);
   // What a person would type to rebuild the step shown: for the download, and
   // whether the console can carry on from it (the same reason holds for both).
@@ -88,7 +90,6 @@ function apply({ state: now, change }) {
 // The tools that need a graph are disabled while none is shown.
 function renderTools() {
   for (const id of ['fit', 'relayout', 'export-svg', 'export-png', 'copy-link', 'enlarge']) $(id).disabled = !state.graph;
-  document.body.classList.toggle('graph-shown', Boolean(state.graph));   // (style.css lays the page out for it)
   if (!state.graph) consolePanel.canCarryOn(null);   // nothing to carry on from
 }
 
