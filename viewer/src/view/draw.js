@@ -18,6 +18,7 @@ import { textWidth } from './text-width.js';
 // caller has it already.
 export function drawView(layers, view, at, previous = null, sorted = classify(view)) {
   const { drawn, undrawable } = sorted;
+  if (previous) lower(previous);   // (a step in the middle of a drag: the drag goes on unlifted)
   // Records stepped away from: record number -> [path, item], out of the DOM.
   const aside = previous ? previous.aside : new Map();
   const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.items[k]]]) : []);
@@ -74,7 +75,8 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
   });
   layers.edges.appendChild(newPaths);
   // The labels are made apart (view/labels.js), only where they are shown.
-  const parts = { view, drawn, undrawable, paths, items, vertices, listed, aside, at: previous?.at, ids: previous?.ids, moves: 0 };
+  const parts = { view, drawn, undrawable, paths, items, vertices, listed, aside, at: previous?.at, ids: previous?.ids, moves: 0,
+                  layers, lifted: null };
   moveView(parts, at, previous && !movedSince(parts, at) ? touched : null);
   return parts;
 }
@@ -105,14 +107,16 @@ class Item {
 // beside the elements, as reading them back costs too).
 export function moveView(parts, at, only = null) {
   const was = parts.at || (parts.at = new Float64Array(2 * at.length).fill(NaN));   // each vertex's x, y as drawn
-  parts.vertices.forEach((c, v) => {
-    if (only && !only.has(v)) return;
-    const x = f1(at[v].x), y = f1(at[v].y);
+  const placeVertex = (v) => {
+    const c = parts.vertices[v], x = f1(at[v].x), y = f1(at[v].y);
     if (was[2 * v] === x && was[2 * v + 1] === y) return;
     was[2 * v] = x; was[2 * v + 1] = y;
     place(c, x, y, parts.ids?.[v]);
-  });
-  const [ks, sh] = only ? shapesAround(parts.drawn, at, only) : [parts.drawn.map((_, k) => k), shapes(parts.drawn, at)];
+  };
+  if (only) only.forEach(placeVertex); else for (let v = 0; v < parts.vertices.length; v++) placeVertex(v);
+  const [ks, sh] = !only ? [parts.drawn.map((_, k) => k), shapes(parts.drawn, at)]
+    : lone(parts.lifted, only) ? [parts.lifted.ks, shapes(parts.lifted.ks.map((k) => parts.drawn[k]), at)]   // (a drag's move)
+    : shapesAround(parts.drawn, at, only);
   ks.forEach((k, j) => {
     const item = parts.items[k], before = item.shape, s = sh[j];
     item.shape = s;
@@ -122,6 +126,9 @@ export function moveView(parts, at, only = null) {
   });
   parts.moves++;
 }
+
+// Whether only is the one vertex lifted.
+const lone = (lifted, only) => lifted && only.size === 1 && only.has(lifted.v);
 
 // Whether a vertex is no longer where the drawing has it.
 function movedSince(parts, at) {
@@ -147,9 +154,59 @@ export function showIds(parts) {
   if (parts.ids) return;
   const was = parts.at;
   parts.ids = parts.vertices.map((c, v) => svg('text', { class: 'vertex-id', x: was[2 * v], y: was[2 * v + 1] }, String(v)));
-  parts.vertices[0]?.parentNode.append(...parts.ids);
+  parts.layers.vertices.append(...parts.ids);
 }
 
 export function set(el, name, value) {
   if (el.getAttribute(name) !== value) el.setAttribute(name, value);
 }
+
+// Lifting a vertex for a drag: while it is dragged, its records and its
+// circle (and id) are in a drawing of their own laid over the drawing
+// (#lifted: an <svg> with the drawing's zoom, a layer of its own in the
+// browser), so that a move redraws those few elements: anything changed
+// inside the drawing, even in a group of its own, has the browser go over
+// all its thousands of elements to paint it again, and to find what the
+// pointer is over (the lifted drawing takes the pointer while it is there).
+// The highlight's layer (#above) goes with them, under them, as its copies
+// follow the moves; the lifted records a highlight marks look marked
+// (drawing.css), as their copies would. lower() puts each element back
+// where it was (a layer's order is what paints over what). Elements are
+// moved with moveBefore where the browser has it, which keeps the focus on
+// a focused vertex.
+export function lift(parts, v) {
+  lower(parts);
+  const { edges, vertices } = parts.layers, viewport = edges.parentNode, drawing = viewport.ownerSVGElement, paths = [];
+  parts.drawn.forEach((d, k) => { if (d.end === v || (d.kind === 'pair' && d.b === v)) paths.push(k); });
+  const above = inOrder(viewport, [viewport.querySelector('#above')]);
+  const records = inOrder(edges, paths.map((k) => parts.paths[k])), vertex = inOrder(vertices, [parts.vertices[v], parts.ids?.[v]]);
+  const places = [...above, ...records, ...vertex].map((el) => [el, el.parentNode, el.nextSibling]);
+  const over = svg('svg', { id: 'lifted', class: drawing.getAttribute('class') || '', 'aria-hidden': 'true' });
+  Object.assign(over.style, { position: 'absolute', inset: '0', width: '100%', height: '100%', willChange: 'transform', cursor: 'move' });
+  const view = svg('g', { class: viewport.getAttribute('class') || '', transform: viewport.getAttribute('transform') || '' });
+  const edgeGroup = svg('g', { id: 'lifted-edges' });
+  const vertexGroup = svg('g', { id: 'lifted-vertices', class: vertices.getAttribute('class') || '', 'font-size': vertices.getAttribute('font-size') || '' });
+  over.append(view);
+  drawing.after(over);
+  for (const el of above) move(view, el, null);
+  view.append(edgeGroup, vertexGroup);
+  for (const el of records) move(edgeGroup, el, null);
+  for (const el of vertex) move(vertexGroup, el, null);
+  parts.lifted = { v, ks: paths, over, places };
+}
+
+export function lower(parts) {
+  const lifted = parts.lifted;
+  if (!lifted) return;
+  parts.lifted = null;
+  for (const [el, layer, next] of lifted.places.reverse()) {   // (the last first: each goes back before one already there)
+    if (lifted.over.contains(el)) move(layer, el, next?.parentNode === layer ? next : null);
+  }
+  lifted.over.remove();
+}
+
+// The elements of els in layer, in its order.
+const inOrder = (layer, els) => els.filter((el) => el?.parentNode === layer)
+  .sort((a, b) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
+
+const move = (parent, el, before) => (parent.moveBefore ? parent.moveBefore(el, before) : parent.insertBefore(el, before));

@@ -101,19 +101,30 @@ export function makeZoom(svgEl, viewport, hooks) {
 }
 
 // Dragging vertices. vertexLayer holds the vertices (data-vertex);
-// hooks: node(id) gives the layout node of vertex id; grab(node),
-// move(node, x, y) and drop(node) are called as the drag goes.
+// hooks: node(id) gives the layout node of vertex id; grab(node, true),
+// move(node, x, y) and drop(node) are called as the drag goes (the true:
+// many moves follow, unlike a key's one). The pointer is turned into
+// layout coordinates with the viewport's screen transform as it was at the
+// grab (the zoom holds still while a vertex is dragged): asking the browser
+// for it at every move would make it lay the page out each time.
 export function makeDrag(vertexLayer, viewport, hooks) {
   const behaviour = drag()
-    .container(viewport)
+    .container(() => heldFrame(viewport))
     .subject((event) => {
       const g = event.sourceEvent.target.closest?.('[data-vertex]');
       return g ? hooks.node(Number(g.dataset.vertex)) : null;
     })
-    .on('start', (event) => hooks.grab(event.subject))
+    .on('start', (event) => hooks.grab(event.subject, true))
     .on('drag', (event) => hooks.move(event.subject, event.x, event.y))
     .on('end', (event) => hooks.drop(event.subject));
   select(vertexLayer).call(behaviour);
+}
+
+// An SVG element's frame as it is now, in the shape d3's pointer() reads
+// from an element: an SVG point to map, and the screen transform.
+function heldFrame(el) {
+  const ctm = el.getScreenCTM();
+  return { createSVGPoint: () => el.ownerSVGElement.createSVGPoint(), getScreenCTM: () => ctm };
 }
 
 // Keys on a focused vertex: Shift with an arrow moves it (and Alt: further;
