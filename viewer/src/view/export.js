@@ -90,18 +90,20 @@ function copyBut(el, hollow) {
 // Where that does not hold, the layer is copied and written as the rest is.
 function layerMarkup(layer, titleOf) {
   const els = layer.querySelectorAll(TITLED);
-  const pieces = inner(layer).replace(/ tabindex="[^"]*"| incident(?=[ "])/g, '').split('/>');
-  if (pieces.length !== els.length + 1) {
+  let text = inner(layer).split(' tabindex="-1"').join('');   // (the vertices' tab stop, as roving.js sets it)
+  if (text.includes(' incident')) text = text.replace(/ incident(?=[ "])/g, '');
+  const pieces = text.split('/>');
+  if (pieces.length !== els.length + 1 || /tabindex=/.test(text)) {
     const copy = layer.cloneNode(true);
     forFile(copy.querySelectorAll(TITLED), els, titleOf);
     return inner(copy);
   }
-  let out = pieces[0];
+  const out = [pieces[0]];
   els.forEach((el, k) => {
-    const text = titleOf(el);
-    out += (text ? `><title>${escapeXml(text)}</title></${el.localName}>` : '/>') + pieces[k + 1];
+    const title = titleOf(el);
+    out.push(title ? `><title>${escapeXml(title)}</title></${el.localName}>` : '/>', pieces[k + 1]);
   });
-  return out;
+  return out.join('');
 }
 
 // Readies els, the copies of the records and vertices originals, for the

@@ -101,9 +101,10 @@ export function makeZoom(svgEl, viewport, hooks) {
 }
 
 // Dragging vertices. vertexLayer holds the vertices (data-vertex);
-// hooks: node(id) gives the layout node of vertex id; grab(node, true),
-// move(node, x, y) and drop(node) are called as the drag goes (the true:
-// many moves follow, unlike a key's one). The pointer is turned into
+// hooks: node(id) gives the layout node of vertex id; grab(node),
+// move(node, x, y) and drop(node) are called as the drag goes, and
+// lift(node) before its first move (many moves follow, unlike a key's
+// one; by then the press has put the focus on the vertex). The pointer is turned into
 // layout coordinates with the viewport's screen transform as it was at the
 // grab (the zoom holds still while a vertex is dragged): asking the browser
 // for it at every move would make it lay the page out each time.
@@ -114,8 +115,14 @@ export function makeDrag(vertexLayer, viewport, hooks) {
       const g = event.sourceEvent.target.closest?.('[data-vertex]');
       return g ? hooks.node(Number(g.dataset.vertex)) : null;
     })
-    .on('start', (event) => hooks.grab(event.subject, true))
-    .on('drag', (event) => hooks.move(event.subject, event.x, event.y))
+    .on('start', (event) => {
+      let first = true;
+      hooks.grab(event.subject);
+      event.on('drag', (e) => {
+        if (first) { first = false; hooks.lift(e.subject); }
+        hooks.move(e.subject, e.x, e.y);
+      });
+    })
     .on('end', (event) => hooks.drop(event.subject));
   select(vertexLayer).call(behaviour);
 }

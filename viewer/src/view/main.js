@@ -28,7 +28,7 @@ import { programInput } from '../model/program-input.js';
 import { describe, extent, classify } from '../model/drawn.js';
 import { replay } from '../model/replay.js';
 import { settle } from './settle.js';
-import { drawView, moveView, lift, lower } from './draw.js';
+import { drawView, moveView, liftVertex, putBack } from './draw.js';
 import { makeLabels } from './labels.js';
 import { makeZoom, makeDrag, makeKeys } from './interact.js';
 import { makeHighlight } from './highlight.js';
@@ -287,19 +287,20 @@ wireStore((step) => render(step));
 const node = (v) => shown.layout.nodes[v];
 const moves = {
   node,
-  grab(n, many = false) {
+  grab(n) {
     n.fx = n.x; n.fy = n.y; n.pinned = true;
     shown.dragged = true;
     shown.dragging = n;
-    if (many) lift(shown.parts, n.vertex);   // (a pointer's drag: its moves redraw the vertex's own layer)
   },
+  // (a pointer's drag: its moves redraw only the vertex's own drawing, draw.js)
+  lift(n) { liftVertex(shown.parts, n.vertex); },
   move(n, x, y) {
     n.fx = n.x = x; n.fy = n.y = y;
     redrawSoon();
   },
   drop() {
     shown.dragging = null;
-    lower(shown.parts);
+    putBack(shown.parts);
     cancelAnimationFrame(redrawPending);
     redrawPending = 0;
     moved();
