@@ -32,7 +32,7 @@ export function svgText(drawing, titleOf, title = '', px = 1) {
   const top = y - cap.above * px, W = Math.max(w, cap.width * px), H = h + (cap.above + cap.below) * px;
   const written = WRITTEN.map((id) => drawing.querySelector(`#${id}`)).filter(Boolean);
   const copy = copyBut(drawing, written);
-  for (const a of ['id', 'class', 'role', 'aria-label', 'style', 'viewBox']) copy.removeAttribute(a);
+  for (const a of ['id', 'class', 'role', 'aria-label', 'style', 'viewBox', 'tabindex']) copy.removeAttribute(a);
   copy.setAttribute('xmlns', SVG_NS);
   copy.setAttribute('viewBox', `${r1(x)} ${r1(top)} ${r1(W)} ${r1(H)}`);
   copy.setAttribute('width', String(Math.ceil(W)));
