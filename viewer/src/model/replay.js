@@ -35,18 +35,24 @@ const refusal = (i, v, count) => (v >= 0 && v < count ? duplicate(i, v) : outOfB
 
 // What became of a record. Its reasons (the program's refusal lines) are
 // written when asked for: most pages never show most of them, and for
-// thousands of refused records they would fill megabytes.
+// thousands of refused records they would fill megabytes. refused says
+// which of its offers were refused: FIRST (to a's chain), SECOND (to b's).
+const FIRST = 1, SECOND = 2;
 class Fate {
-  constructor(record, state, second, refusedAt, count) {
+  constructor(record, state, second, refused, count) {
     this.record = record;
     this.state = state;
     this.second = second;
-    this.refusedAt = refusedAt;   // the vertices whose chains refused it, in order
+    this.refused = refused;
     this.count = count;
   }
-  get reasons() { return this.refusedAt.map((v) => refusal(this.record.i, v, this.count)); }
+  get reasons() {
+    const { record, refused, count } = this, lines = [];
+    if (refused & FIRST) lines.push(refusal(record.i, record.a, count));
+    if (refused & SECOND) lines.push(refusal(record.i, record.b, count));
+    return lines;
+  }
 }
-const NONE = Object.freeze([]);
 
 // What became of a record:
 //   linked   on every chain it goes to (an undirected self-loop, kept once on
@@ -74,10 +80,8 @@ export function replay({ directed, count, records }, step = records.length) {
     allEdges.push(record);   // turned newest first at the end: unshift here would cost O(n²)
     const firstLinked = offer(chains, record.a, { record, second: false });
     const secondLinked = !directed && offer(chains, record.b, { record, second: true });
-    let refusedAt = NONE;
-    if (!firstLinked) refusedAt = [record.a];
-    if (!directed && !secondLinked) refusedAt = [...refusedAt, record.b];
-    fates.push(new Fate(record, fate(directed, record, firstLinked, secondLinked), secondLinked, refusedAt, count));
+    const refused = (firstLinked ? 0 : FIRST) | (directed || secondLinked ? 0 : SECOND);
+    fates.push(new Fate(record, fate(directed, record, firstLinked, secondLinked), secondLinked, refused, count));
   }
   allEdges.reverse();
   return { directed, count, step, chains, allEdges, fates };
