@@ -196,6 +196,22 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       }));
   }
 
+  // A finger's moves go to the element it touched, which is drawn apart once
+  // the drag starts: the drag has to follow it there.
+  test('a finger drags a vertex as the mouse does, and the drawing apart goes at the lift', () =>
+    withPage(TWELVE, async (page, context) => {
+      const o = await origin(page);
+      const v = centreOf(await read(page, 1), '2');
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: o.x + x, y: o.y + y, id: 1 }] });
+      await touch('touchStart', v.x, v.y);
+      for (let i = 1; i <= 6; i++) await touch('touchMove', v.x + 6 * i, v.y + 4 * i);
+      await touch('touchEnd');
+      await page.waitForFunction(() => !document.getElementById('lifted'));
+      const w = centreOf(await read(page, 1), '2');
+      assert.ok(Math.abs(w.x - v.x - 36) < 1.5 && Math.abs(w.y - v.y - 24) < 1.5, `vertex 2 follows the finger (${w.x - v.x}, ${w.y - v.y})`);
+    }, { hasTouch: true }));
+
   test('stepping back and forth draws fewer records but moves no vertex', () =>
     withPage(SQUARE, async (page) => {
       const at = async () => (await read(page, 1)).vertices.map((v) => [v.id, Math.round(v.x), Math.round(v.y)]);

@@ -177,7 +177,7 @@ export function set(el, name, value) {
 // (drawing.css), as their copies would. putBack() puts each element back
 // where it was (a layer's order is what paints over what). Elements are
 // moved with moveBefore where the browser has it, which keeps the focus on
-// a focused vertex.
+// a focused vertex. Returns the lifted drawing.
 export function liftVertex(parts, v) {
   putBack(parts);
   const { edges, vertices } = parts.layers, viewport = edges.parentNode, drawing = viewport.ownerSVGElement, paths = [];
@@ -185,7 +185,7 @@ export function liftVertex(parts, v) {
   const above = inOrder(viewport, [viewport.querySelector('#above')]);
   const records = inOrder(edges, paths.map((k) => parts.paths[k])), vertex = inOrder(vertices, [parts.vertices[v], parts.ids?.[v]]);
   const places = [...above, ...records, ...vertex].map((el) => [el, el.parentNode, el.nextSibling]);
-  const over = svg('svg', { id: 'lifted', class: drawing.getAttribute('class') || '', 'aria-hidden': 'true' });
+  const over = svg('svg', { id: 'lifted', class: drawing.getAttribute('class') || '' });
   Object.assign(over.style, { position: 'absolute', inset: '0', width: '100%', height: '100%', willChange: 'transform', cursor: 'move' });
   const view = svg('g', { class: viewport.getAttribute('class') || '', transform: viewport.getAttribute('transform') || '' });
   const edgeGroup = svg('g', { id: 'lifted-edges' });
@@ -197,6 +197,7 @@ export function liftVertex(parts, v) {
   for (const el of records) move(edgeGroup, el, null);
   for (const el of vertex) move(vertexGroup, el, null);
   parts.lifted = { v, ks: paths, over, places };
+  return over;
 }
 
 export function putBack(parts) {

@@ -104,7 +104,9 @@ export function makeZoom(svgEl, viewport, hooks) {
 // hooks: node(id) gives the layout node of vertex id; grab(node),
 // move(node, x, y) and drop(node) are called as the drag goes, and
 // lift(node) before its first move (many moves follow, unlike a key's
-// one; by then the press has put the focus on the vertex). The pointer is turned into
+// one; by then the press has put the focus on the vertex): it gives the
+// element the vertex is then in, which the drag listens on too (a finger's
+// moves go to the element it touched, and up from it). The pointer is turned into
 // layout coordinates with the viewport's screen transform as it was at the
 // grab (the zoom holds still while a vertex is dragged): asking the browser
 // for it at every move would make it lay the page out each time.
@@ -119,7 +121,11 @@ export function makeDrag(vertexLayer, viewport, hooks) {
       let first = true;
       hooks.grab(event.subject);
       event.on('drag', (e) => {
-        if (first) { first = false; hooks.lift(e.subject); }
+        if (first) {
+          first = false;
+          const lifted = hooks.lift(e.subject);
+          if (lifted) select(lifted).call(behaviour);
+        }
         hooks.move(e.subject, e.x, e.y);
       });
     })

@@ -293,7 +293,7 @@ const moves = {
     shown.dragging = n;
   },
   // (a pointer's drag: its moves redraw only the vertex's own drawing, draw.js)
-  lift(n) { liftVertex(shown.parts, n.vertex); },
+  lift: (n) => liftVertex(shown.parts, n.vertex),
   move(n, x, y) {
     n.fx = n.x = x; n.fy = n.y = y;
     redrawSoon();
