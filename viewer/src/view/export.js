@@ -57,7 +57,7 @@ export function svgText(drawing, titleOf, title = '', px = 1) {
                // (a unit over each edge, so that a picture of it has none uncovered)
                svg('rect', { class: 'background', x: r1(x - 1), y: r1(top - 1), width: r1(W + 2), height: r1(H + 2) }));
   copy.append(cap.head, cap.foot);
-  let text = new XMLSerializer().serializeToString(copy);
+  let text = escapeWide(new XMLSerializer().serializeToString(copy));
   for (const layer of written) text = text.replace(`<!--${layer.id}-->`, () => layerMarkup(layer, titleOf));
   return text;
 }
@@ -92,7 +92,7 @@ function layerMarkup(layer, titleOf) {
   const els = layer.querySelectorAll(TITLED);
   let text = inner(layer).split(' tabindex="-1"').join('');   // (the vertices' tab stop, as roving.js sets it)
   if (text.includes(' incident')) text = text.replace(/ incident(?=[ "])/g, '');
-  const pieces = text.split('/>');
+  const pieces = escapeWide(text).split('/>');
   if (pieces.length !== els.length + 1 || /tabindex=/.test(text)) {
     const copy = layer.cloneNode(true);
     forFile(copy.querySelectorAll(TITLED), els, titleOf);
@@ -124,8 +124,13 @@ function inner(el) {
   return text.slice(text.indexOf('>') + 1, text.lastIndexOf('</'));
 }
 
+// Text escaped for the file's markup (escapeXml), and markup with every
+// character beyond ASCII as a reference (escapeWide): that keeps the whole
+// file's text at one byte a character (one dash in a title would have the
+// browser hold and encode all of it at two).
 const XML = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
-const escapeXml = (text) => text.replace(/[&<>"]/g, (c) => XML[c]);
+const escapeXml = (text) => escapeWide(text.replace(/[&<>"]/g, (c) => XML[c]));
+const escapeWide = (markup) => markup.replace(/[^\x00-\x7f]/gu, (c) => `&#${c.codePointAt(0)};`);
 
 // The box around the records, labels and vertices, in layout coordinates.
 function drawnBox(drawing) {
