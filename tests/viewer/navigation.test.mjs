@@ -183,7 +183,7 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
         assert.deepEqual([lifted.vertex, lifted.records, lifted.above], [true, mine, true], 'the vertex, its records and the highlight are drawn apart');
         assert.equal(lifted.copyAt, lifted.at, 'the highlight\'s copy of the vertex follows it');
         await page.mouse.up();
-        assert.equal(await page.locator('#lifted').count(), 0, 'the drawing apart is gone at the drop');
+        assert.equal(await page.locator('#lifted [data-vertex], #lifted [data-record], #lifted #above').count(), 0, 'nothing is left apart at the drop');
         assert.deepEqual(await layerOrder(page), before, 'every element is back in its place in its layer');
         assert.equal(await page.evaluate(() => document.activeElement.dataset.vertex), v, 'the vertex keeps the focus');
         assert.equal(await page.evaluate(() => document.getElementById('viewport').lastElementChild.id), 'above');
@@ -198,7 +198,7 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
 
   // A finger's moves go to the element it touched, which is drawn apart once
   // the drag starts: the drag has to follow it there.
-  test('a finger drags a vertex as the mouse does, and the drawing apart goes at the lift', () =>
+  test('a finger drags a vertex as the mouse does, and nothing stays apart once it lifts', () =>
     withPage(TWELVE, async (page, context) => {
       const o = await origin(page);
       const v = centreOf(await read(page, 1), '2');
@@ -207,7 +207,7 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
       await touch('touchStart', v.x, v.y);
       for (let i = 1; i <= 6; i++) await touch('touchMove', v.x + 6 * i, v.y + 4 * i);
       await touch('touchEnd');
-      await page.waitForFunction(() => !document.getElementById('lifted'));
+      await page.waitForFunction(() => !document.querySelector('#lifted [data-vertex]'));
       const w = centreOf(await read(page, 1), '2');
       assert.ok(Math.abs(w.x - v.x - 36) < 1.5 && Math.abs(w.y - v.y - 24) < 1.5, `vertex 2 follows the finger (${w.x - v.x}, ${w.y - v.y})`);
     }, { hasTouch: true }));

@@ -171,7 +171,7 @@ export function set(el, name, value) {
 // browser), so that a move redraws those few elements: anything changed
 // inside the drawing, even in a group of its own, has the browser go over
 // all its thousands of elements to paint it again, and to find what the
-// pointer is over (the lifted drawing takes the pointer while it is there).
+// pointer is over (the lifted drawing takes the pointer while it holds a vertex).
 // The highlight's layer (#above) goes with them, under them, as its copies
 // follow the moves; the lifted records a highlight marks look marked
 // (drawing.css), as their copies would. putBack() puts each element back
@@ -185,15 +185,13 @@ export function liftVertex(parts, v) {
   const above = inOrder(viewport, [viewport.querySelector('#above')]);
   const records = inOrder(edges, paths.map((k) => parts.paths[k])), vertex = inOrder(vertices, [parts.vertices[v], parts.ids?.[v]]);
   const places = [...above, ...records, ...vertex].map((el) => [el, el.parentNode, el.nextSibling]);
-  const over = svg('svg', { id: 'lifted', class: drawing.getAttribute('class') || '' });
-  Object.assign(over.style, { position: 'absolute', inset: '0', width: '100%', height: '100%', willChange: 'transform', cursor: 'move' });
-  const view = svg('g', { class: viewport.getAttribute('class') || '', transform: viewport.getAttribute('transform') || '' });
-  const edgeGroup = svg('g', { id: 'lifted-edges' });
-  const vertexGroup = svg('g', { id: 'lifted-vertices', class: vertices.getAttribute('class') || '', 'font-size': vertices.getAttribute('font-size') || '' });
-  over.append(view);
-  drawing.after(over);
-  for (const el of above) move(view, el, null);
-  view.append(edgeGroup, vertexGroup);
+  const { over, view, edgeGroup, vertexGroup } = overlay(drawing);
+  view.setAttribute('class', viewport.getAttribute('class') || '');
+  view.setAttribute('transform', viewport.getAttribute('transform') || '');
+  vertexGroup.setAttribute('class', vertices.getAttribute('class') || '');
+  vertexGroup.setAttribute('font-size', vertices.getAttribute('font-size') || '');
+  over.style.pointerEvents = '';
+  for (const el of above) move(view, el, edgeGroup);
   for (const el of records) move(edgeGroup, el, null);
   for (const el of vertex) move(vertexGroup, el, null);
   parts.lifted = { v, ks: paths, over, places };
@@ -207,7 +205,25 @@ export function putBack(parts) {
   for (const [el, layer, next] of lifted.places.reverse()) {   // (the last first: each goes back before one already there)
     if (lifted.over.contains(el)) move(layer, el, next?.parentNode === layer ? next : null);
   }
-  lifted.over.remove();
+  lifted.over.style.pointerEvents = 'none';
+}
+
+// The drawing laid over drawing for its lifted elements, made once and kept
+// (empty, it lets the pointer through): a layer made at each grab would
+// cost the browser a first frame far longer than a move's.
+const overlays = new WeakMap();
+function overlay(drawing) {
+  if (!overlays.has(drawing)) {
+    const over = svg('svg', { id: 'lifted', class: drawing.getAttribute('class') || '' });
+    Object.assign(over.style, { position: 'absolute', inset: '0', width: '100%', height: '100%', willChange: 'transform',
+                                cursor: 'move', pointerEvents: 'none' });
+    const view = svg('g'), edgeGroup = svg('g', { id: 'lifted-edges' }), vertexGroup = svg('g', { id: 'lifted-vertices' });
+    view.append(edgeGroup, vertexGroup);
+    over.append(view);
+    drawing.after(over);
+    overlays.set(drawing, { over, view, edgeGroup, vertexGroup });
+  }
+  return overlays.get(drawing);
 }
 
 // The elements of els in layer, in its order.
