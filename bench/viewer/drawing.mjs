@@ -154,8 +154,8 @@ async function sweep(page) {
 }
 
 // A vertex near the middle dragged round a circle for DRAG_MS, the pointer
-// moving every MOVE_PAUSE_MS: the moves that got painted, per second, and
-// the frames meanwhile.
+// moving every MOVE_PAUSE_MS: the moves that got painted, per second, the
+// frames meanwhile, and the time its drop takes to be painted.
 async function dragging(page, { size }) {
   const d = await box(page), mid = { x: d.x + d.w / 2, y: d.y + d.h / 2 };
   const [p] = (await spots(page, size.n, 40)).sort((a, b) => Math.hypot(a.x - mid.x, a.y - mid.y) - Math.hypot(b.x - mid.x, b.y - mid.y));
@@ -176,10 +176,18 @@ async function dragging(page, { size }) {
   await endFrames(page);
   await frames(page, 2);
   const s = await stopFrames(page), longest = await longestTask(page);
+  // The drop: from the pointer's release to the task after the next frame.
+  await page.evaluate(() => {
+    document.addEventListener('pointerup', (event) => {
+      const since = event.timeStamp;
+      window.__dropped = new Promise((done) => requestAnimationFrame(() => setTimeout(() => done(performance.now() - since))));
+    }, { once: true, capture: true });
+  });
   await page.mouse.up();
+  const dropped = await page.evaluate(() => window.__dropped);
   await frames(page, 2);
   return { 'drag moves/s': s.changes / ((s.end - s.start) / 1000), ...frameFigures('frames while dragging', s.gaps),
-           'longest task, dragging': longest };
+           'longest task, dragging': longest, 'drop painted': dropped };
 }
 
 // 20 wheel turns at the middle, 10 in and 10 out, one every 16 ms; the
@@ -217,7 +225,7 @@ export const STEPS = [
   { figures: ['step by 1', 'step by 100', 'step last to first', 'step first to last'], pages: ['page'], run: steps },
   { figures: ['hover painted'], run: hover },
   { figures: ['longest task, pointer moving'], run: sweep },
-  { figures: ['drag moves/s', 'frames while dragging', 'longest task, dragging'], run: dragging },
+  { figures: ['drag moves/s', 'frames while dragging', 'longest task, dragging', 'drop painted'], run: dragging },
   { figures: ['frames while zooming'], run: zooming },
   { figures: ['SVG export'], pages: ['page', 'svg'], run: async (page) => ({ 'SVG export': await exportTime(page, 'export-svg') }) },
   { figures: ['PNG export'], run: async (page) => ({ 'PNG export': await exportTime(page, 'export-png') }) },

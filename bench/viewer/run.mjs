@@ -107,6 +107,7 @@ function figures(sizes, typed) {
       { name: name('frames while zooming'), unit: 'ms', max: s.n === 500 && 50, extra: 'p95' },
       { name: name('longest task, pointer moving'), unit: 'ms', max: 100 },
       { name: name('longest task, dragging'), unit: 'ms' },
+      { name: name('drop painted'), unit: 'ms' },
       { name: name('JS heap'), unit: 'MB', ratio: big && ['<=', 2] },
       { name: name('DOM nodes'), unit: '' },
       { name: name('SVG export'), unit: 'ms', ratio: big && ['<=', 1.5] },

@@ -95,6 +95,40 @@ describe('export and link', { concurrency: PARALLEL }, () => {
     }));
   }
 
+  // Each record and vertex of the file carries its own text, in the page's
+  // order, with no highlight mark or tab stop of the page, while a vertex is
+  // highlighted and in focus.
+  const BIG = '?u&w&graph=300,' + Array.from({ length: 900 }, (_, i) => `${i % 300},${(i * 7 + 1) % 300},${i}`).join(',');
+  for (const [name, q, dash] of [['a small graph with a loop, a stub and a refused record', DIRECTED, '\u2192'],
+                                 ['300 vertices, 900 records', BIG, '\u2014']]) {
+    test(`Download SVG titles every record and vertex as the page names it: ${name}`, () => withPage(q, async (page, context) => {
+      const drawn = () => ({
+        records: [...document.querySelectorAll('#edges [data-record]')].map((el) => [el.dataset.record, el.dataset.edge, el.dataset.state]),
+        vertices: [...document.querySelectorAll('#vertices [data-vertex]')].map((el) => [el.dataset.vertex, el.getAttribute('aria-label')]),
+      });
+      await page.focus('[data-vertex="0"]');   // (the highlight marks its records "incident")
+      assert.ok(await page.locator('.incident').count(), 'a highlight is shown');
+      const shown = await page.evaluate(drawn);
+      const alone = await context.newPage();
+      await alone.goto(pathToFileURL((await save(page, '#export-svg', 'graph.svg')).path).href);
+      const file = await alone.evaluate((drawn) => ({
+        ...eval(`(${drawn})`)(),
+        titles: [...document.querySelectorAll('#edges [data-record]')].map((el) => el.querySelector('title')?.textContent),
+        vertexTitles: [...document.querySelectorAll('#vertices [data-vertex]')].map((el) => el.querySelector('title')?.textContent),
+        marks: document.querySelectorAll('.incident, [tabindex], #lifted, #highlight').length,
+      }), drawn.toString());
+      assert.deepEqual([file.records, file.vertices], [shown.records, shown.vertices], 'the records and vertices, in the page\'s order');
+      assert.deepEqual(file.vertexTitles, shown.vertices.map(([, label]) => label), 'each vertex titled with its name');
+      shown.records.forEach(([i, key, state], k) => {
+        const [a, b, w] = key.split(','), [first, ...more] = file.titles[k].split('\n');
+        assert.equal(first, `${a} ${dash} ${b}, weight ${w}`, `record #${i}'s title`);
+        assert.equal(more[0], state === 'linked' ? undefined : `(${state})`, `record #${i}'s title says it is ${state}`);
+      });
+      assert.equal(file.marks, 0, 'no highlight, tab stop or drag layer of the page');
+      await alone.close();
+    }, { acceptDownloads: true }));
+  }
+
   // What an exported file says besides the drawing, read from the file alone.
   const caption = (p) => p.evaluate(() => {
     const texts = (sel) => [...document.querySelectorAll(`${sel} text`)].map((t) => t.textContent);

@@ -68,7 +68,8 @@ describe('the adjacency matrix', { concurrency: PARALLEL }, () => {
   const made = (n, m) => {
     const query = `?u&w&graph=${n},` + Array.from({ length: m }, (_, i) => `${(i * 13) % n},${(i * 7 + 1) % n},${i % 97}`).join(',');
     const mx = matrixOf(replay(parseQuery(query)));
-    return [query, Object.fromEntries(mx.rows.flatMap((row, a) => [...row].map(([b, records]) => [`${a},${b}`, cellText(records)])))];
+    const rows = Array.from({ length: mx.count }, (_, a) => [...mx.row(a)]);
+    return [query, Object.fromEntries(rows.flatMap((row, a) => row.map(([b, records]) => [`${a},${b}`, cellText(records)])))];
   };
   for (const [n, m, source] of [[200, 600, programs], [2000, 6000, made]]) {
     test(`${n} vertices: only the cells in view are made, the ids stay pinned, and a scroll brings the far corner`, () => {

@@ -150,6 +150,67 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
     });
   });
 
+  // While a vertex is dragged, it and its records are drawn apart, over the
+  // drawing (#lifted), the highlight's layer with them; at the drop each goes
+  // back to its place in its layer, the vertex where it was dropped, in focus.
+  const layerOrder = (page) => page.evaluate(() => ['edges', 'vertices'].map((id) =>
+    [...document.getElementById(id).children].map((el) => el.dataset.record ?? el.dataset.vertex ?? el.textContent).join(' ')));
+  for (const [name, q, v] of [
+    ['12 vertices', TWELVE, '2'],
+    ['700 vertices, 650 records', '?d&w&graph=700,' + Array.from({ length: 650 }, (_, i) => `${100 + i % 600},${100 + (i * 7 + 1) % 600},1`).join(','), '150'],
+  ]) {
+    test(`${name}: a dragged vertex and its records are drawn apart while it moves and go back to their places at the drop`, () =>
+      withPage(q, async (page) => {
+        await settled(page);
+        const o = await origin(page);
+        const s = await read(page, 1), at = centreOf(s, v);
+        const mine = s.edges.filter((e) => e.key.split(',').slice(0, 2).includes(v)).map((e) => e.record).sort();
+        const before = await layerOrder(page);
+        await page.mouse.move(o.x + at.x, o.y + at.y);   // (the vertex is highlighted, as a hover does)
+        await page.mouse.down();
+        await page.mouse.move(o.x + at.x + 40, o.y + at.y + 30, { steps: 5 });
+        await page.waitForFunction(([v, x, y]) => {
+          const r = document.querySelector(`[data-vertex="${v}"]`).getBoundingClientRect();
+          return Math.hypot((r.left + r.right) / 2 - x, (r.top + r.bottom) / 2 - y) < 1.5;
+        }, [v, o.x + at.x + 40, o.y + at.y + 30]);
+        const lifted = await page.evaluate((v) => {
+          const over = document.getElementById('lifted'), circle = document.querySelector(`[data-vertex="${v}"]`);
+          const copy = document.querySelector('#highlight-ends circle');
+          return { vertex: over?.contains(circle), records: [...(over?.querySelectorAll('[data-record]') || [])].map((p) => p.dataset.record).sort(),
+                   over: Boolean(over && document.getElementById('above').compareDocumentPosition(over) & Node.DOCUMENT_POSITION_FOLLOWING),
+                   copyAt: copy && [copy.getAttribute('cx'), copy.getAttribute('cy')].join(), at: [circle.getAttribute('cx'), circle.getAttribute('cy')].join() };
+        }, v);
+        assert.deepEqual([lifted.vertex, lifted.records, lifted.over], [true, mine, true], 'the vertex and its records are drawn apart, over the highlight\'s veil');
+        assert.equal(lifted.copyAt, lifted.at, 'the highlight\'s copy of the vertex follows it');
+        await page.mouse.up();
+        assert.equal(await page.locator('#lifted [data-vertex], #lifted [data-record]').count(), 0, 'nothing is left apart at the drop');
+        assert.deepEqual(await layerOrder(page), before, 'every element is back in its place in its layer');
+        assert.equal(await page.evaluate(() => document.activeElement.dataset.vertex), v, 'the vertex keeps the focus');
+        const after = await read(page, 8), w = centreOf(after, v);
+        assert.ok(Math.abs(w.x - at.x - 40) < 1.5 && Math.abs(w.y - at.y - 30) < 1.5, `vertex ${v} stays where it was dropped (${w.x - at.x}, ${w.y - at.y})`);
+        for (const e of after.edges.filter((x) => mine.includes(x.record))) {
+          const end = e.key.startsWith(`${v},`) ? e.pts[0] : e.pts[e.pts.length - 1];
+          assert.ok(Math.abs(dist(end, w) - w.r) < 3, `${e.key} ends at the vertex where it was dropped`);
+        }
+      }));
+  }
+
+  // A finger's moves go to the element it touched, which is drawn apart once
+  // the drag starts: the drag has to follow it there.
+  test('a finger drags a vertex as the mouse does, and nothing stays apart once it lifts', () =>
+    withPage(TWELVE, async (page, context) => {
+      const o = await origin(page);
+      const v = centreOf(await read(page, 1), '2');
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: o.x + x, y: o.y + y, id: 1 }] });
+      await touch('touchStart', v.x, v.y);
+      for (let i = 1; i <= 6; i++) await touch('touchMove', v.x + 6 * i, v.y + 4 * i);
+      await touch('touchEnd');
+      await page.waitForFunction(() => !document.querySelector('#lifted [data-vertex]'));
+      const w = centreOf(await read(page, 1), '2');
+      assert.ok(Math.abs(w.x - v.x - 36) < 1.5 && Math.abs(w.y - v.y - 24) < 1.5, `vertex 2 follows the finger (${w.x - v.x}, ${w.y - v.y})`);
+    }, { hasTouch: true }));
+
   test('stepping back and forth draws fewer records but moves no vertex', () =>
     withPage(SQUARE, async (page) => {
       const at = async () => (await read(page, 1)).vertices.map((v) => [v.id, Math.round(v.x), Math.round(v.y)]);

@@ -23,13 +23,38 @@ export const isVertex = (v, count) => v >= 0 && v < count;
 
 export const samePair = (r, s) => (r.a === s.a && r.b === s.b) || (r.a === s.b && r.b === s.a);
 
-// Offers an entry to vertex v's chain; returns the refusal line, or null when linked.
+// Offers an entry to vertex v's chain; returns whether it was linked.
 function offer(chains, v, entry) {
-  if (!isVertex(v, chains.length)) return outOfBounds(v, chains.length);
+  if (!isVertex(v, chains.length)) return false;
   const chain = chains[v];
-  if (chain.some((held) => samePair(held.record, entry.record))) return duplicate(entry.record.i, v);
+  if (chain.some((held) => samePair(held.record, entry.record))) return false;
   chain.push(entry);
-  return null;
+  return true;
+}
+
+// The line the program prints when vertex v's chain refuses record #i:
+// v is out of range, or the chain holds the pair already.
+const refusal = (i, v, count) => (isVertex(v, count) ? duplicate(i, v) : outOfBounds(v, count));
+
+// What became of a record. Its reasons (the program's refusal lines) are
+// written when asked for: most pages never show most of them, and for
+// thousands of refused records they would fill megabytes. refused says
+// which of its offers were refused: FIRST (to a's chain), SECOND (to b's).
+const FIRST = 1, SECOND = 2;
+class Fate {
+  constructor(record, state, second, refused, count) {
+    this.record = record;
+    this.state = state;
+    this.second = second;
+    this.refused = refused;
+    this.count = count;
+  }
+  get reasons() {
+    const { record, refused, count } = this, lines = [];
+    if (refused & FIRST) lines.push(refusal(record.i, record.a, count));
+    if (refused & SECOND) lines.push(refusal(record.i, record.b, count));
+    return lines;
+  }
 }
 
 // What became of a record:
@@ -49,23 +74,17 @@ function fate(directed, record, firstLinked, secondLinked) {
 //   allEdges   the typed records, newest first
 //   fates      one { record, state, reasons, second } per typed record, oldest
 //              first; reasons are the lines the program printed for it, in
-//              order; second says whether its second record is held
+//              order (made when read); second says whether its second record is held
 export function replay({ directed, count, records }, step = records.length) {
   const chains = Array.from({ length: count }, () => []);
   const allEdges = [];
   const fates = [];
   for (const record of records.slice(0, step)) {
     allEdges.push(record);   // turned newest first at the end: unshift here would cost O(n²)
-    const reasons = [];
-    const firstRefusal = offer(chains, record.a, { record, second: false });
-    if (firstRefusal) reasons.push(firstRefusal);
-    let secondRefusal = null;
-    if (!directed) {
-      secondRefusal = offer(chains, record.b, { record, second: true });
-      if (secondRefusal) reasons.push(secondRefusal);
-    }
-    const state = fate(directed, record, !firstRefusal, !directed && !secondRefusal);
-    fates.push({ record, state, reasons, second: !directed && !secondRefusal });
+    const firstLinked = offer(chains, record.a, { record, second: false });
+    const secondLinked = !directed && offer(chains, record.b, { record, second: true });
+    const refused = (firstLinked ? 0 : FIRST) | (directed || secondLinked ? 0 : SECOND);
+    fates.push(new Fate(record, fate(directed, record, firstLinked, secondLinked), secondLinked, refused, count));
   }
   allEdges.reverse();
   return { directed, count, step, chains, allEdges, fates };

@@ -13,15 +13,12 @@ const TITLE_PX = 16, TITLE_LINE = 21, TITLE_FONT = `bold ${TITLE_PX}px sans-seri
 const ROOM_MIN = 360;                  // the narrowest a title is wrapped to
 const ROW = 20, SAMPLE_W = 44, SAMPLE_H = 12, GAP = 8, TEXT_FONT = '13px sans-serif';
 
-// The kinds of record the drawing draws, as the legend names them, in its order.
+// The kinds of record the drawing draws, as the legend names them, in its
+// order (a look for one of each, rather than a pass over thousands).
+const KIND = { linked: '[data-state="linked"]', partial: '[data-state="partial"]', refused: '[data-state="refused"]',
+               stub: '.stub', newest: '.newest' };
 export function kindsDrawn(drawing) {
-  const has = new Set();
-  for (const p of drawing.querySelectorAll('#edges .edge')) {
-    has.add(p.dataset.state);
-    if (p.classList.contains('stub')) has.add('stub');
-    if (p.classList.contains('newest')) has.add('newest');
-  }
-  return LINES.filter(([kind]) => has.has(kind));
+  return LINES.filter(([kind]) => drawing.querySelector(`#edges .edge${KIND[kind]}`));
 }
 
 // The title's words in lines of at most room pixels (a word longer than

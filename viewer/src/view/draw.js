@@ -8,6 +8,7 @@ import { svg } from './dom.js';
 import { shapes, shapesAround, pathData, f1, R } from '../model/curves.js';
 import { classify, labelParts, vertexName } from '../model/drawn.js';
 import { textWidth } from './text-width.js';
+import { ShapeStore } from '../model/shape-store.js';
 
 // Builds the elements of a view into the layers { edges, labels, vertices }
 // at the positions at[v] = { x, y }. Returns what moveView needs later.
@@ -18,8 +19,10 @@ import { textWidth } from './text-width.js';
 // caller has it already.
 export function drawView(layers, view, at, previous = null, sorted = classify(view)) {
   const { drawn, undrawable } = sorted;
+  if (previous) putBack(previous);   // (a step in the middle of a drag: the drag goes on unlifted)
   // Records stepped away from: record number -> [path, item], out of the DOM.
   const aside = previous ? previous.aside : new Map();
+  const store = previous ? previous.shapes : new ShapeStore();   // the records' shapes, by item
   const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.items[k]]]) : []);
   const paths = [], items = [];
   const touched = new Set();   // the vertices of records made, brought back or taken away (a first view shapes all)
@@ -36,7 +39,7 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
         [path, item] = aside.get(d.r.i);
         aside.delete(d.r.i);
       } else {
-        item = new Item(d);
+        item = new Item(d, store);
         path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
         path.setAttribute('data-edge', d.r.key);
         path.setAttribute('data-record', item.record);
@@ -74,27 +77,37 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
   });
   layers.edges.appendChild(newPaths);
   // The labels are made apart (view/labels.js), only where they are shown.
-  const parts = { view, drawn, undrawable, paths, items, vertices, listed, aside, at: previous?.at, ids: previous?.ids, moves: 0 };
+  const parts = { view, drawn, undrawable, paths, items, vertices, listed, aside, at: previous?.at, ids: previous?.ids, moves: 0,
+                  layers, lifted: null, shapes: store };
   moveView(parts, at, previous && !movedSince(parts, at) ? touched : null);
   return parts;
 }
 
 // What the labels (view/labels.js) and the view's extent need of a drawn
-// record: its number, state and shape (moveView's), and its label's texts
-// and widths (a stub's note at its far end too), worked out when first
-// asked for (a big graph at Fit shows no label, so they are never asked for there).
+// record: its number, state and shape (moveView's, kept in the drawing's
+// ShapeStore), and its label's texts and widths (a stub's note at its far
+// end too), worked out when asked for (a big graph at Fit shows no label,
+// so they are never asked for there). An item keeps only its record and
+// its slot: for thousands of records, whatever else it kept would add up.
 class Item {
-  constructor(d) {
+  constructor(d, store) {
     this.drawn = d;
-    this.record = String(d.r.i);
-    this.state = d.r.state || 'linked';
-    this.shape = null;
+    this.store = store;
+    this.slot = store.add();
   }
-  get parts() { return this.texts || (this.texts = labelParts(this.drawn)); }
+  get record() { return String(this.drawn.r.i); }
+  get state() { return this.drawn.r.state || 'linked'; }
+  get shape() { return this.store.get(this.slot); }
+  get parts() { return labelParts(this.drawn); }
   get weight() { return this.parts[0]; }
   get end() { return this.parts[1]; }
-  get width() { return this.measured ?? (this.measured = textWidth(this.weight)); }
-  get endWidth() { return this.endMeasured ?? (this.endMeasured = this.end ? textWidth(this.end) : 0); }
+  get width() { return this.measured(0, () => textWidth(this.weight)); }
+  get endWidth() { return this.measured(1, () => (this.end ? textWidth(this.end) : 0)); }
+  measured(j, measure) {
+    const widths = this.store.widths, k = 2 * this.slot + j;
+    if (Number.isNaN(widths[k])) widths[k] = measure();
+    return widths[k];
+  }
 }
 
 // Moves the vertices and records to the positions at[v] and gives each item
@@ -105,34 +118,32 @@ class Item {
 // beside the elements, as reading them back costs too).
 export function moveView(parts, at, only = null) {
   const was = parts.at || (parts.at = new Float64Array(2 * at.length).fill(NaN));   // each vertex's x, y as drawn
-  parts.vertices.forEach((c, v) => {
-    if (only && !only.has(v)) return;
-    const x = f1(at[v].x), y = f1(at[v].y);
+  const placeVertex = (v) => {
+    const c = parts.vertices[v], x = f1(at[v].x), y = f1(at[v].y);
     if (was[2 * v] === x && was[2 * v + 1] === y) return;
     was[2 * v] = x; was[2 * v + 1] = y;
     place(c, x, y, parts.ids?.[v]);
-  });
-  const [ks, sh] = only ? shapesAround(parts.drawn, at, only) : [parts.drawn.map((_, k) => k), shapes(parts.drawn, at)];
+  };
+  if (only) only.forEach(placeVertex); else for (let v = 0; v < parts.vertices.length; v++) placeVertex(v);
+  const [ks, sh] = !only ? [parts.drawn.map((_, k) => k), shapes(parts.drawn, at)]
+    : lone(parts.lifted, only) ? [parts.lifted.ks, shapes(parts.lifted.ks.map((k) => parts.drawn[k]), at)]   // (a drag's move)
+    : shapesAround(parts.drawn, at, only);
   ks.forEach((k, j) => {
-    const item = parts.items[k], before = item.shape, s = sh[j];
-    item.shape = s;
-    if (item.d !== undefined && before && sameShape(before, s)) return;   // (most records, at a step)
-    const d = pathData(s);
-    if (item.d !== d) { item.d = d; parts.paths[k].setAttribute('d', d); }
+    const item = parts.items[k], s = sh[j];
+    if (parts.shapes.same(item.slot, s)) return;   // (most records, at a step)
+    parts.shapes.put(item.slot, s);
+    parts.paths[k].setAttribute('d', pathData(s));
   });
   parts.moves++;
 }
+
+// Whether only is the one vertex lifted.
+const lone = (lifted, only) => lifted && only.size === 1 && only.has(lifted.v);
 
 // Whether a vertex is no longer where the drawing has it.
 function movedSince(parts, at) {
   const was = parts.at;
   return !was || at.some((p, v) => was[2 * v] !== f1(p.x) || was[2 * v + 1] !== f1(p.y));
-}
-
-// Whether two shapes have the same points (comparing them costs less than writing a path).
-const POINTS = ['s', 'c', 'c1', 'c2', 'e'];
-function sameShape(a, b) {
-  return POINTS.every((k) => a[k] === b[k] || (a[k] && b[k] && a[k].x === b[k].x && a[k].y === b[k].y));
 }
 
 // A vertex's circle (and its id, once written) at x, y.
@@ -147,9 +158,74 @@ export function showIds(parts) {
   if (parts.ids) return;
   const was = parts.at;
   parts.ids = parts.vertices.map((c, v) => svg('text', { class: 'vertex-id', x: was[2 * v], y: was[2 * v + 1] }, String(v)));
-  parts.vertices[0]?.parentNode.append(...parts.ids);
+  parts.layers.vertices.append(...parts.ids);
 }
 
 export function set(el, name, value) {
   if (el.getAttribute(name) !== value) el.setAttribute(name, value);
 }
+
+// Lifting a vertex for a drag: while it is dragged, its records and its
+// circle (and id) are in a drawing of their own laid over the drawing
+// (#lifted: an <svg> with the drawing's zoom, a layer of its own in the
+// browser), so that a move redraws those few elements: anything changed
+// inside the drawing, even in a group of its own, has the browser go over
+// all its thousands of elements to paint it again, and to find what the
+// pointer is over (the lifted drawing takes the pointer while it holds a vertex).
+// The lifted drawing lies over the highlight's (#above), whose copies of
+// the vertex follow its moves; the lifted records a highlight marks look
+// marked (drawing.css), as their copies would. putBack() puts each element back
+// where it was (a layer's order is what paints over what). Elements are
+// moved with moveBefore where the browser has it, which keeps the focus on
+// a focused vertex. Returns the lifted drawing.
+export function liftVertex(parts, v) {
+  putBack(parts);
+  const { edges, vertices } = parts.layers, viewport = edges.parentNode, drawing = viewport.ownerSVGElement, paths = [];
+  parts.drawn.forEach((d, k) => { if (d.end === v || (d.kind === 'pair' && d.b === v)) paths.push(k); });
+  const records = inOrder(edges, paths.map((k) => parts.paths[k])), vertex = inOrder(vertices, [parts.vertices[v], parts.ids?.[v]]);
+  const places = [...records, ...vertex].map((el) => [el, el.parentNode, el.nextSibling]);
+  const { over, view, edgeGroup, vertexGroup } = overlay(drawing);
+  view.setAttribute('class', viewport.getAttribute('class') || '');
+  view.setAttribute('transform', viewport.getAttribute('transform') || '');
+  vertexGroup.setAttribute('class', vertices.getAttribute('class') || '');
+  vertexGroup.setAttribute('font-size', vertices.getAttribute('font-size') || '');
+  over.style.pointerEvents = '';
+  for (const el of records) move(edgeGroup, el, null);
+  for (const el of vertex) move(vertexGroup, el, null);
+  parts.lifted = { v, ks: paths, over, places };
+  return over;
+}
+
+export function putBack(parts) {
+  const lifted = parts.lifted;
+  if (!lifted) return;
+  parts.lifted = null;
+  for (const [el, layer, next] of lifted.places.reverse()) {   // (the last first: each goes back before one already there)
+    if (lifted.over.contains(el)) move(layer, el, next?.parentNode === layer ? next : null);
+  }
+  lifted.over.style.pointerEvents = 'none';
+}
+
+// The drawing laid over drawing for its lifted elements, made once and kept
+// (empty, it lets the pointer through): a layer made at each grab would
+// cost the browser a first frame far longer than a move's.
+const overlays = new WeakMap();
+function overlay(drawing) {
+  if (!overlays.has(drawing)) {
+    const over = svg('svg', { id: 'lifted', class: drawing.getAttribute('class') || '' });
+    Object.assign(over.style, { position: 'absolute', inset: '0', width: '100%', height: '100%', willChange: 'transform',
+                                cursor: 'move', pointerEvents: 'none' });
+    const view = svg('g'), edgeGroup = svg('g', { id: 'lifted-edges' }), vertexGroup = svg('g', { id: 'lifted-vertices' });
+    view.append(edgeGroup, vertexGroup);
+    over.append(view);
+    (drawing.parentNode.querySelector('#above') || drawing).after(over);   // (over the highlight's veil: a dragged vertex is shown as marked)
+    overlays.set(drawing, { over, view, edgeGroup, vertexGroup });
+  }
+  return overlays.get(drawing);
+}
+
+// The elements of els in layer, in its order.
+const inOrder = (layer, els) => els.filter((el) => el?.parentNode === layer)
+  .sort((a, b) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
+
+const move = (parent, el, before) => (parent.moveBefore ? parent.moveBefore(el, before) : parent.insertBefore(el, before));

@@ -5,7 +5,7 @@
 // drawing and the legend of the kinds of record it draws below it
 // (caption.js), so that it means the same alone.
 import drawingCss from './drawing.css';
-import { svg } from './dom.js';
+import { svg, SVG_NS } from './dom.js';
 import { caption, kindsDrawn } from './caption.js';
 import { f1 } from '../model/curves.js';
 import { bytesFromBase64 } from '../model/base64.js';
@@ -20,16 +20,20 @@ const HI_DPI = 2;   // a PNG's pixels per pixel of the page: its title and legen
 // the page's title line; px is how many of the file's units make a pixel of
 // the picture it is to be shown as (1 for the SVG file, 1 / scale for a PNG
 // drawn at scale), so that the title and legend are as large as the page's
-// text there.
+// text there. The layers of records and vertices (thousands of elements)
+// are not copied: the browser writes them out as they are (as quick as
+// XMLSerializer is), and their titles go into that text (layerMarkup); the
+// rest of the drawing is a copy, changed for the file.
 export function svgText(drawing, titleOf, title = '', px = 1) {
   const b = drawnBox(drawing);
   const x = b.x - MARGIN, y = b.y - MARGIN, w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
   const cap = caption(title, kindsDrawn(drawing), w / px);
   // The title above the drawing and the legend below it, as wide as they need.
   const top = y - cap.above * px, W = Math.max(w, cap.width * px), H = h + (cap.above + cap.below) * px;
-  const copy = drawing.cloneNode(true);
-  for (const a of ['id', 'class', 'role', 'aria-label', 'style', 'viewBox']) copy.removeAttribute(a);
-  copy.setAttribute('xmlns', 'http://www.w3.org/2000/svg');
+  const written = WRITTEN.map((id) => drawing.querySelector(`#${id}`)).filter(Boolean);
+  const copy = copyBut(drawing, written);
+  for (const a of ['id', 'class', 'role', 'aria-label', 'style', 'viewBox', 'tabindex']) copy.removeAttribute(a);
+  copy.setAttribute('xmlns', SVG_NS);
   copy.setAttribute('viewBox', `${r1(x)} ${r1(top)} ${r1(W)} ${r1(H)}`);
   copy.setAttribute('width', String(Math.ceil(W)));
   copy.setAttribute('height', String(Math.ceil(H)));
@@ -45,13 +49,7 @@ export function svgText(drawing, titleOf, title = '', px = 1) {
   copy.querySelector('#dim')?.remove();
   copy.querySelector('#highlight')?.remove();
   copy.querySelector('#highlight-ends')?.remove();
-  const originals = drawing.querySelectorAll('[data-record],[data-vertex]');
-  copy.querySelectorAll('[data-record],[data-vertex]').forEach((el, k) => {
-    el.classList.remove('incident');
-    el.removeAttribute('tabindex');
-    const text = titleOf(originals[k]);
-    if (text) el.prepend(svg('title', {}, text));
-  });
+  forFile(copy.querySelectorAll(TITLED), drawing.querySelectorAll(TITLED_ELSEWHERE), titleOf);
   copy.querySelectorAll('[class=""]').forEach((el) => el.removeAttribute('class'));
   cap.head.setAttribute('transform', `translate(${r1(x)},${r1(top)}) scale(${px})`);
   cap.foot.setAttribute('transform', `translate(${r1(x)},${r1(y + h)}) scale(${px})`);
@@ -59,8 +57,80 @@ export function svgText(drawing, titleOf, title = '', px = 1) {
                // (a unit over each edge, so that a picture of it has none uncovered)
                svg('rect', { class: 'background', x: r1(x - 1), y: r1(top - 1), width: r1(W + 2), height: r1(H + 2) }));
   copy.append(cap.head, cap.foot);
-  return new XMLSerializer().serializeToString(copy);
+  let text = escapeWide(new XMLSerializer().serializeToString(copy));
+  for (const layer of written) text = text.replace(`<!--${layer.id}-->`, () => layerMarkup(layer, titleOf));
+  return text;
 }
+
+const TITLED = '[data-record],[data-vertex]';
+// The layers written out as they are rather than copied, and the titled
+// elements outside them.
+const WRITTEN = ['edges', 'vertices'];
+const TITLED_ELSEWHERE = TITLED.split(',').map((s) => `${s}:not(${WRITTEN.map((id) => `#${id} *`).join(', ')})`).join(',');
+
+// A copy of el, but of each layer of hollow only an empty one, holding a
+// comment with its id where its elements go.
+function copyBut(el, hollow) {
+  if (hollow.includes(el)) {
+    const c = el.cloneNode(false);
+    c.append(document.createComment(el.id));
+    return c;
+  }
+  if (!hollow.some((layer) => el.contains(layer))) return el.cloneNode(true);
+  const c = el.cloneNode(false);
+  for (const child of el.childNodes) c.append(copyBut(child, hollow));
+  return c;
+}
+
+// The markup of the elements in a layer, for the file: each record or
+// vertex with its title, and no tab stop or highlight mark. The layer's
+// elements of records and vertices have no children, so the browser writes
+// each as <tag .../>, and the k-th "/>" ends the k-th of them (the few
+// others, vertex ids, have text; a ">" in a value is written as "&gt;").
+// Where that does not hold, the layer is copied and written as the rest is.
+function layerMarkup(layer, titleOf) {
+  const els = layer.querySelectorAll(TITLED);
+  let text = inner(layer).split(' tabindex="-1"').join('');   // (the vertices' tab stop, as roving.js sets it)
+  if (text.includes(' incident')) text = text.replace(/ incident(?=[ "])/g, '');
+  const pieces = escapeWide(text).split('/>');
+  if (pieces.length !== els.length + 1 || /tabindex=/.test(text)) {
+    const copy = layer.cloneNode(true);
+    forFile(copy.querySelectorAll(TITLED), els, titleOf);
+    return inner(copy);
+  }
+  const out = [pieces[0]];
+  els.forEach((el, k) => {
+    const title = titleOf(el);
+    out.push(title ? `><title>${escapeXml(title)}</title></${el.localName}>` : '/>', pieces[k + 1]);
+  });
+  return out.join('');
+}
+
+// Readies els, the copies of the records and vertices originals, for the
+// file: each with its title, no tab stop and no highlight mark.
+function forFile(els, originals, titleOf) {
+  els.forEach((el, k) => {
+    el.classList.remove('incident');
+    el.removeAttribute('tabindex');
+    const text = titleOf(originals[k]);
+    if (text) el.prepend(svg('title', {}, text));
+  });
+}
+
+// The markup of what is inside el.
+function inner(el) {
+  if (!el.firstChild) return '';
+  const text = new XMLSerializer().serializeToString(el);
+  return text.slice(text.indexOf('>') + 1, text.lastIndexOf('</'));
+}
+
+// Text escaped for the file's markup (escapeXml), and markup with every
+// character beyond ASCII as a reference (escapeWide): that keeps the whole
+// file's text at one byte a character (one dash in a title would have the
+// browser hold and encode all of it at two).
+const XML = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+const escapeXml = (text) => escapeWide(text.replace(/[&<>"]/g, (c) => XML[c]));
+const escapeWide = (markup) => markup.replace(/[^\x00-\x7f]/gu, (c) => `&#${c.codePointAt(0)};`);
 
 // The box around the records, labels and vertices, in layout coordinates.
 function drawnBox(drawing) {

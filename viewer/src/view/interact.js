@@ -111,18 +111,44 @@ function fingersOrMouse(event) {
 
 // Dragging vertices. vertexLayer holds the vertices (data-vertex);
 // hooks: node(id) gives the layout node of vertex id; grab(node),
-// move(node, x, y) and drop(node) are called as the drag goes.
+// move(node, x, y) and drop(node) are called as the drag goes, and
+// lift(node) on the frame after the press, or before the first move if
+// that comes first (many moves follow, unlike a key's one; the press has
+// put the focus on the vertex by then, and the frame that lifting costs
+// comes before the vertex is moved, not after its first move): it gives
+// the element the vertex is then in, which the drag listens on too (a
+// finger's moves go to the element it touched, and up from it). The pointer is turned into
+// layout coordinates with the viewport's screen transform as it was at the
+// grab (the zoom holds still while a vertex is dragged): asking the browser
+// for it at every move would make it lay the page out each time.
 export function makeDrag(vertexLayer, viewport, hooks) {
   const behaviour = drag()
-    .container(viewport)
+    .container(() => heldFrame(viewport))
     .subject((event) => {
       const g = event.sourceEvent.target.closest?.('[data-vertex]');
       return g ? hooks.node(Number(g.dataset.vertex)) : null;
     })
-    .on('start', (event) => hooks.grab(event.subject))
-    .on('drag', (event) => hooks.move(event.subject, event.x, event.y))
-    .on('end', (event) => hooks.drop(event.subject));
+    .on('start', (event) => {
+      let lifted = false, ended = false;
+      const lift = () => {
+        if (lifted || ended) return;
+        lifted = true;
+        const apart = hooks.lift(event.subject);
+        if (apart) select(apart).call(behaviour);
+      };
+      hooks.grab(event.subject);
+      requestAnimationFrame(lift);
+      event.on('drag', (e) => { lift(); hooks.move(e.subject, e.x, e.y); })
+        .on('end', (e) => { ended = true; hooks.drop(e.subject); });
+    });
   select(vertexLayer).call(behaviour);
+}
+
+// An SVG element's frame as it is now, in the shape d3's pointer() reads
+// from an element: an SVG point to map, and the screen transform.
+function heldFrame(el) {
+  const ctm = el.getScreenCTM();
+  return { createSVGPoint: () => el.ownerSVGElement.createSVGPoint(), getScreenCTM: () => ctm };
 }
 
 // Keys on a focused vertex: Shift with an arrow moves it (and Alt: further;

@@ -106,7 +106,7 @@ export function makeMatrix(box, space, table, note) {
     const rows = table.tBodies[0]?.rows;
     if (!rows) { draw(true); return; }
     for (let a = made.r0; a < made.r1; a++) {
-      const now = m.rows[a], before = was.rows[a];
+      const now = m.row(a), before = was.row(a);
       if (now.size === 0 && before.size === 0) continue;
       for (const b of new Set([...now.keys(), ...before.keys()])) {
         if (b < made.c0 || b >= made.c1 || sameRecords(cellOf(m, a, b), cellOf(was, a, b))) continue;

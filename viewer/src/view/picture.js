@@ -19,7 +19,7 @@ import { startLayout, spreadToDrawing } from '../model/layout.js';
 import { growLayout } from '../model/grow-layout.js';
 import { viewAt, classify, extent, recordIndex, describe } from '../model/drawn.js';
 import { settle } from './settle.js';
-import { drawView, moveView } from './draw.js';
+import { drawView, moveView, liftVertex, putBack } from './draw.js';
 import { makeLabels } from './labels.js';
 import { renderSummary, renderUndrawable } from './summary.js';
 import { renderLegend } from './legend.js';
@@ -131,12 +131,15 @@ export function makePicture(drawing, zoomer, hooks) {
       dragging = n;
       hooks.dragged();
     },
+    // (a pointer's drag: its moves redraw only the vertex's own drawing, draw.js)
+    lift: (n) => liftVertex(parts, n.vertex),
     move(n, x, y) {
       n.fx = n.x = x; n.fy = n.y = y;
       redrawSoon();
     },
     drop() {
       dragging = null;
+      putBack(parts);
       cancelAnimationFrame(redrawPending);
       redrawPending = 0;
       moved();
