@@ -1,6 +1,6 @@
 // What of a view gets drawn, and the texts and box of what is drawn. A view is
 // { directed, count, records, listed }, each record { i, a, b, w, key, state,
-// reasons }; listed[v] is the number of records on vertex v's list.
+// fate } (or reasons in place of fate); listed[v] is the number of records on vertex v's list.
 // Every record with an end in range is drawn: a curve between two vertices, a
 // self-loop, or, when its other end is out of range, a stub leaving its
 // vertex. Records with both ends out of range are undrawable. Pure: no DOM.
@@ -12,11 +12,12 @@ import { isVertex } from './replay.js';
 export const LABEL_MAX = 14;   // longer weights are cut on the label, with the full text in the tooltip
 
 // The records drawn at a step: the graph's first store.step records, each
-// with what became of it in the store (replay's), and each vertex's list length.
+// with what became of it in the store (replay's: its state, and its fate,
+// whose refusal lines are made only when read), and each vertex's list length.
 export function viewAt(graph, store) {
   const records = graph.records.slice(0, store.step).map((r) => {
-    const { state, reasons } = store.fates[r.i - 1];
-    return { ...r, state, reasons };
+    const fate = store.fates[r.i - 1];
+    return { ...r, state: fate.state, fate };
   });
   return { directed: graph.directed, count: graph.count, records, listed: store.chains.map((chain) => chain.length) };
 }
@@ -37,7 +38,7 @@ export function classify({ count, records }) {
 export function describe(r, directed) {
   const lines = [`${r.a} ${directed ? '\u2192' : '\u2014'} ${r.b}, weight ${r.w}`];
   if (r.state && r.state !== 'linked') lines.push(`(${r.state})`);
-  return [...lines, ...(r.reasons || [])].join('\n');
+  return [...lines, ...(r.reasons || r.fate?.reasons || [])].join('\n');
 }
 
 // A label: the weight, cut to LABEL_MAX, as every record shows it. A stub
