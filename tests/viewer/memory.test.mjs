@@ -183,7 +183,8 @@ describe('zoom, pan and stepping', () => {
 
   test('zoomed in, stepping brings the newest record into view, with its second record when both fit', () =>
     withPage(session(30, false, RING30), async (page) => {
-      for (let i = 0; i < 4; i++) await page.click('#memory-zoom-in');
+      // (zoomed in to a scale past 1.5, however large Fit made it)
+      for (let i = 0; i < 8 && await scale(page) <= 1.5; i++) await page.click('#memory-zoom-in');
       // #1 and #1' are neighbours (rows 0 and 1); #30 is on the last row and #30' on the first.
       for (const [step, both] of [[1, true], [30, false], [45, false], [2, true], [60, false], [31, false]]) {
         await setStep(page, step);
@@ -343,6 +344,7 @@ describe('readable as graphs grow', () => {
   });
   const cases = [
     ['1400 x 850, 30 vertices / 60 records, at Fit', { width: 1400, height: 850 }, () => session(30, true, RING30), 'fit'],
+    ['1400 x 850, 30 vertices / 60 undirected records (120 boxes), at Fit', { width: 1400, height: 850 }, () => session(30, false, RING30), 'fit'],
     ['390 x 844, 12 vertices / 17 records, at Fit', { width: 390, height: 844 }, () => session(12, true, TWELVE), 'fit'],
   ];
   for (const colorScheme of ['light', 'dark']) {

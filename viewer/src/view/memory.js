@@ -30,7 +30,9 @@ import { html } from './dom.js';
 
 export const MEMORY_MAX_VERTICES = 100;   // the view is drawn for graphs up to this size
 export const MEMORY_MAX_RECORDS = 300;
-const VIEW_MAX = 384;      // the view's height: as tall as its rows at scale 1, up to this (px)
+const VIEW_MAX = 384;        // the view's height: as tall as its rows at scale 1, up to this (px),
+const GROW_SHARE = 0.75;     // or this share of the window where its text would be too small at Fit (heightFor)
+const FONT_PX = 11, READ_PX = 8;   // the view's font size, as style.css sets it, and the least readable on screen
 
 // The view in container, with its buttons ({ fit, zoomIn, zoomOut }).
 // render(graph, step) shows graph's store after step records (graph null:
@@ -95,6 +97,20 @@ export function makeMemoryView(container, buttons) {
     return newest;
   }
 
+  // The view's height for store: as tall as its rows at scale 1, up to
+  // VIEW_MAX; taller, up to GROW_SHARE of the window, when that would
+  // leave its text under READ_PX at Fit (an undirected graph's many boxes).
+  function heightFor(store) {
+    const full = layout(store).height + 2 * MARGIN, width = view.clientWidth - 2 * MARGIN;
+    if (full <= VIEW_MAX || width <= 0) return Math.min(VIEW_MAX, full);
+    const fitted = (h) => {
+      const placed = layout(store, { width, height: h - 2 * MARGIN, maxScale: MAX_FIT });
+      return Math.min(MAX_FIT, width / placed.width, (h - 2 * MARGIN) / placed.height);
+    };
+    if (fitted(VIEW_MAX) * FONT_PX >= READ_PX) return VIEW_MAX;
+    return Math.min(full, Math.max(VIEW_MAX, GROW_SHARE * innerHeight));
+  }
+
   // Lays out and builds the view of graph's store, with its rows in as
   // many columns as show them largest in the view as it is now.
   function placeIn(store) {
@@ -124,7 +140,7 @@ export function makeMemoryView(container, buttons) {
       if (view.parentNode !== container) container.replaceChildren(view);
       if (fresh) {
         const store = replay(graph);
-        view.style.height = `${Math.min(VIEW_MAX, layout(store).height + 2 * MARGIN)}px`;
+        view.style.height = `${heightFor(store)}px`;
         lay(graph, store);
       }
       const newest = moveTo(step);
