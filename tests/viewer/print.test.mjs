@@ -1,6 +1,7 @@
 // The printed page: the title, the drawing as framed on screen and scaled
 // to the paper, its legend and both listings, in the light colours in
-// either scheme; no controls; no listing line or entry split. At 1400x850
+// either scheme; no controls; no listing line or entry split, nor an entry
+// printed over the one before it. At 1400x850
 // and 390x844. Run: node tests/viewer/print.test.mjs (exits 77, skipped,
 // without Chromium or playwright-core).
 import { test, describe } from 'node:test';
@@ -24,6 +25,13 @@ const printed = (page) => page.evaluate(() => {
     viewBox: drawing.getAttribute('viewBox'), width: box.width, height: box.height, page: document.documentElement.clientWidth,
     listing: { maxHeight: style('.listing').maxHeight, overflow: style('.listing').overflowY, wrap: style('.listing').whiteSpace },
     breaks: [style('.listing .line').breakInside, style('.listing .entry').breakInside],
+    // Entries drawn over the one before them on their row, or out of their line (each entry's text, from a Range).
+    overlaps: [...document.querySelectorAll('.listing .line')].flatMap((line) => {
+      const boxes = [...line.querySelectorAll('.entry')].map((e) => { const r = document.createRange(); r.selectNodeContents(e); return r.getBoundingClientRect(); });
+      const left = line.getBoundingClientRect().left;
+      return boxes.filter((b, k) => b.left < left - 0.5 || (k && Math.abs(b.top - boxes[k - 1].top) < 1 && b.left < boxes[k - 1].right - 0.5))
+        .map(() => line.textContent.trim());
+    }),
     colours: [style('body').color, style('body').backgroundColor, style('#canvas').backgroundColor],
   };
 });
@@ -50,6 +58,7 @@ for (const [name, viewport] of [['desktop', { width: 1400, height: 850 }], ['pho
                     `${p.width}x${p.height} for a ${screen} frame`);
           assert.deepEqual(p.listing, { maxHeight: 'none', overflow: 'visible', wrap: 'pre-wrap' });
           assert.deepEqual(p.breaks, ['avoid', 'avoid']);
+          assert.deepEqual(p.overlaps, [], 'listing entries printed over one another');
           assert.deepEqual(p.colours, LIGHT);
           await page.evaluate(() => dispatchEvent(new Event('afterprint')));
           await page.emulateMedia({ media: 'screen' });
