@@ -135,6 +135,3 @@ export function drag(state) {
 
 // The link of the graph shown, as the link box shows it (own: this page's address).
 export const linkOf = (state, own) => (state.graph ? `${state.address || own}?${state.query}` : '');
-
-// What the address bar keeps, so that a reload shows the graph again.
-export const addressOf = (state) => state.query;

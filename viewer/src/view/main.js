@@ -51,7 +51,6 @@ const panel = makePanel({ matrix, algorithms, interchange: wireInterchange() });
 const picture = makePicture(drawing, zoomer, {
   moved(nodes) { highlighter.follow(); algorithms.moved(nodes); },
   drawn: () => highlighter.follow(),
-  rested() {},
   dragged: () => apply(pageState.drag(state)),
 });
 // The view follows the drawing's size and the layout's growth until the user zooms, pans or drags.

@@ -5,8 +5,6 @@
 // console's run grew, fills the panel only after its drawing has been
 // painted, so that the picture comes first.
 import { renderStore } from './store.js';
-import { renderStory } from './story.js';
-import { $ } from './dom.js';
 import { combine } from '../model/page-state.js';
 
 const PANEL_LATER = 600;   // above this many records drawn, a new graph's panel waits for its first paint
@@ -42,10 +40,6 @@ export function makePanel({ matrix, algorithms, interchange }) {
       waiting = requestAnimationFrame(() => {
         waiting = setTimeout(() => { waiting = 0; waited = null; fill(state, change, store, input, parts, nodes); });
       });
-    },
-    // The story again, for what the console's run has read since (the rest stays).
-    tell(state, store) {
-      if (state.graph) renderStory(store, $('step-story'), state.reading, state.step === state.graph.records.length);
     },
   };
 }
