@@ -3,7 +3,9 @@
 // and what they tell the view to redo.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { EMPTY, open, follow, stepTo, read, carryingOn, clear, relayout, drag, combine, linkOf } from '../../viewer/src/model/page-state.js';
+import {
+  EMPTY, open, follow, stepTo, read, carryingOn, clear, relayout, drag, combine, linkOf, runAlgorithm, runStep, stopRun,
+} from '../../viewer/src/model/page-state.js';
 
 const TWO = 'u&w&graph=3,1,2,7,0,1,5';          // 0-1 (5), then 1-2 (7): links list records newest first
 const THREE = 'u&w&graph=3,2,0,4,1,2,7,0,1,5';  // TWO and 2-0 (4)
@@ -119,16 +121,55 @@ describe('steps, Restart and Re-layout', () => {
 
 describe('changes one after the other', () => {
   const CASES = [
-    [{ graph: 'new', from: 0, layout: true }, { graph: null, from: 5 }, { graph: 'new', from: 0, layout: true, told: false }],
-    [{ graph: 'grown', from: 2 }, { graph: 'grown', from: 3 }, { graph: 'grown', from: 2, layout: false, told: false }],
-    [{ graph: null, from: 2, told: true }, { graph: 'grown', from: 2 }, { graph: 'grown', from: 2, layout: false, told: false }],
-    [{ graph: null, from: 2, told: true }, { graph: null, from: 2, told: true }, { graph: null, from: 2, layout: false, told: true }],
-    [{ graph: 'new', from: 0 }, { graph: 'cleared', from: 0 }, { graph: 'cleared', from: 0, layout: false, told: false }],
-    [{ graph: 'cleared', from: 0 }, { graph: 'new', from: 0, layout: true }, { graph: 'new', from: 0, layout: true, told: false }],
+    [{ graph: 'new', from: 0, layout: true }, { graph: null, from: 5 }, { graph: 'new', from: 0, layout: true, told: false, run: false }],
+    [{ graph: 'grown', from: 2 }, { graph: 'grown', from: 3 }, { graph: 'grown', from: 2, layout: false, told: false, run: false }],
+    [{ graph: null, from: 2, told: true }, { graph: 'grown', from: 2 }, { graph: 'grown', from: 2, layout: false, told: false, run: false }],
+    [{ graph: null, from: 2, told: true }, { graph: null, from: 2, told: true }, { graph: null, from: 2, layout: false, told: true, run: false }],
+    [{ graph: 'new', from: 0 }, { graph: 'cleared', from: 0 }, { graph: 'cleared', from: 0, layout: false, told: false, run: false }],
+    [{ graph: 'cleared', from: 0 }, { graph: 'new', from: 0, layout: true }, { graph: 'new', from: 0, layout: true, told: false, run: false }],
+    [{ graph: null, from: 2, run: true }, { graph: 'grown', from: 2 }, { graph: 'grown', from: 2, layout: false, told: false, run: false }],
+    [{ graph: null, from: 2, run: true }, { graph: null, from: 2, run: true }, { graph: null, from: 2, layout: false, told: false, run: true }],
   ];
   for (const [first, then, both] of CASES) {
-    test(`${first.graph}${first.told ? ' (told)' : ''} then ${then.graph}${then.told ? ' (told)' : ''}`, () => {
+    const name = (c) => `${c.graph}${c.told ? ' (told)' : ''}${c.run ? ' (run)' : ''}`;
+    test(`${name(first)} then ${name(then)}`, () => {
       assert.deepEqual(combine(first, then), both);
     });
   }
+});
+
+describe('the algorithm run asked for', () => {
+  const running = () => runAlgorithm(shown(TWO), 'bfs', 0).state;
+
+  test('Run asks for the algorithm from its start vertex, at its first step; only the run changes', () => {
+    const { state, change } = runAlgorithm(shown(TWO), 'dijkstra', 1);
+    assert.deepEqual(state.run, { algorithm: 'dijkstra', source: 1, at: 0, end: false });
+    assert.deepEqual(change, { graph: null, from: 2, run: true });
+    assert.ok(Object.isFrozen(state.run));
+    assert.equal(runAlgorithm(EMPTY, 'bfs', 0).change, null, 'nothing to run on');
+  });
+
+  // [k asked, last step of the run, at, end]
+  const STEPS = [[3, 9, 3, false], [9, 9, 9, true], [12, 9, 9, true], [-2, 9, 0, false], [2.7, 9, 2, false], [NaN, 9, 9, true]];
+  for (const [k, last, at, end] of STEPS) {
+    test(`a step of the run: ${k} of 0..${last} shows ${at}${end ? ', its last' : ''}`, () => {
+      const { state, change } = runStep(running(), k, last);
+      assert.deepEqual([state.run.at, state.run.end, state.run.algorithm], [at, end, 'bfs']);
+      assert.equal(change?.run ?? null, at === 0 ? null : true, 'the step shown again changes nothing');
+    });
+  }
+
+  test('the run stays through steps of the build, Re-layout and records the console adds', () => {
+    const at = runStep(running(), 5, 5).state;
+    for (const { state } of [stepTo(at, 1), relayout(at), follow(at, THREE)]) assert.equal(state.run, at.run);
+  });
+
+  test('it goes with the graph: another link, Restart, or Clear', () => {
+    const at = running();
+    assert.equal(open(at, 'u&w&graph=4,0,1,5').state.run, null);
+    assert.equal(clear(at).state.run, null);
+    const { state, change } = stopRun(at);
+    assert.deepEqual([state.run, change], [null, { graph: null, from: 2, run: true }]);
+    assert.equal(stopRun(state).change, null, 'nothing to clear');
+  });
 });

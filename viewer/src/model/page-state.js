@@ -17,6 +17,13 @@
 //   message   { kind: 'info' | 'error' | 'pending', text, full, fault } for
 //             the status under the link box (fault: the page's own error
 //             behind it, if any), or null
+//   run       the algorithm run asked for, once there is one: { algorithm,
+//             source, at, end }, source its start vertex (NaN: none given),
+//             at the run's step shown, end whether that is its last; or
+//             null. It stays through steps of the build and records the
+//             console adds, and goes with the graph. The run itself is made
+//             from the store shown (model/algorithms/) by the view, which
+//             shows it at its last step again where end holds.
 //
 // Every rule returns { state, change }. change says what the view must
 // redo, and is null when nothing it shows changed:
@@ -27,10 +34,11 @@
 //   from      the step shown before (for 'grown', the old last step)
 //   layout    true when the vertices are to be laid out afresh
 //   told      true when only the story has more to tell
+//   run       true when only the algorithm run changed
 import { parseQuery, LinkError } from './link.js';
 
 export const EMPTY = Object.freeze({
-  graph: null, query: '', address: '', step: 0, seed: 0, reading: null, dragged: false, message: null,
+  graph: null, query: '', address: '', step: 0, seed: 0, reading: null, dragged: false, message: null, run: null,
 });
 
 const next = (state, fields) => Object.freeze({ ...state, ...fields });
@@ -44,7 +52,10 @@ export function combine(first, then) {
   if (!then) return first;
   const graph = [first.graph, then.graph].includes('cleared') ? then.graph
     : first.graph === 'new' || then.graph === 'new' ? 'new' : first.graph || then.graph;
-  return { graph, from: first.from, layout: !!(first.layout || then.layout), told: !!(first.told && then.told) };
+  return {
+    graph, from: first.from, layout: !!(first.layout || then.layout),
+    told: !!(first.told && then.told), run: !!(first.run && then.run),
+  };
 }
 
 // A link's query shown: a new graph, or why not. A bad link leaves the
@@ -132,6 +143,28 @@ export function relayout(state) {
 export function drag(state) {
   return state.graph && !state.dragged ? { state: next(state, { dragged: true }), change: null } : unchanged(state);
 }
+
+// ---- the algorithm run ----------------------------------------------------
+
+const runChange = (state, run) => ({ state: next(state, { run }), change: { graph: null, from: state.step, run: true } });
+
+// Run algorithm from source (NaN: none) on the store shown: its first step.
+export function runAlgorithm(state, algorithm, source = NaN) {
+  if (!state.graph) return unchanged(state);
+  return runChange(state, Object.freeze({ algorithm, source, at: 0, end: false }));
+}
+
+// Step k of the run shown, whose last step is last (k clamped to 0..last).
+export function runStep(state, k, last) {
+  const { run } = state;
+  if (!run) return unchanged(state);
+  const at = Math.max(0, Math.min(Number.isFinite(k) ? Math.trunc(k) : last, last));
+  if (at === run.at && (at === last) === run.end) return unchanged(state);
+  return runChange(state, Object.freeze({ ...run, at, end: at === last }));
+}
+
+// The run cleared (or the refusal of one forgotten).
+export const stopRun = (state) => (state.run ? runChange(state, null) : unchanged(state));
 
 // The link of the graph shown, as the link box shows it (own: this page's address).
 export const linkOf = (state, own) => (state.graph ? `${state.address || own}?${state.query}` : '');

@@ -30,12 +30,15 @@ const KEYS = {
 const piecesOf = (pieces) => pieces.map((p) => (typeof p === 'string' ? p
   : html('span', { class: 'story-record', 'data-record': String(p.record) }, p.text)));
 
-// matrix: the matrix panel (it takes the marks too).
-export function wireAlgorithms(matrix) {
+// matrix: the matrix panel (it takes the marks too); ask: { run(algorithm,
+// source), step(k, last), stop() }, the page's rules for the run asked for,
+// which come back as show().
+export function wireAlgorithms(matrix, ask) {
   const select = $('algorithm'), source = $('algorithm-source'), runButton = $('algorithm-run'), clear = $('algorithm-clear');
   const slider = $('algorithm-step'), back = $('algorithm-back'), forward = $('algorithm-forward');
   const marks = makeMarks($('algorithm-labels'), () => [[$('adjacency'), true], [$('all-edges'), false], [$('memory'), true]], matrix);
   let store = null, parts = null, at = null;   // what the page shows
+  let made = null;                             // the run made of the one asked for (page-state.js), or null
   let run = null, cursor = null;               // the run shown, or null
   let refusal = null;                          // a run refused (its story is the note), or null
 
@@ -67,7 +70,7 @@ export function wireAlgorithms(matrix) {
     const offer = refusal.error.offer;
     if (offer) {
       const button = html('button', { id: 'algorithm-offer', type: 'button' }, `Run ${ALGORITHMS[offer].label} instead`);
-      button.addEventListener('click', () => { select.value = offer; start(); });
+      button.addEventListener('click', () => { select.value = offer; request(); });
       note.append(' ', button);
     }
     return why;
@@ -93,26 +96,34 @@ export function wireAlgorithms(matrix) {
     marks.show(run, state, k, parts, at);
   }
 
-  // Runs the chosen algorithm on the store shown, at step k of the run (the last one: the result).
-  function start(k = 0) {
+  // Shows the run asked for (the page state's, null: none) on the store
+  // shown, made again when either is another than the one made.
+  function present(now) {
+    const same = made && now && made.store === store && made.algorithm === now.algorithm && Object.is(made.source, now.source);
+    if (!now || !store) made = null;
+    else if (!same) made = { store, algorithm: now.algorithm, source: now.source, run: null };
     refusal = null;
-    if (tools()) { stop(); return; }
-    const made = runAlgorithm(select.value, store, chosenSource());
-    if (made.error) { refusal = made; stop(); return; }
-    run = made;
-    cursor = makeCursor(run);
+    if (made && !made.run && !cannotRun(now.algorithm, store, ALGORITHMS[now.algorithm].source ? now.source : null)) {
+      made.run = runAlgorithm(now.algorithm, store, now.source);
+    }
+    const shown = made?.run && !made.run.error ? made.run : null;
+    if (made?.run?.error) refusal = made.run;
+    if (shown !== run) {
+      if (run && !shown) player.stop();
+      run = shown;
+      cursor = run && makeCursor(run);
+    }
+    if (!run) { hide(); return; }
     $('algorithms').dataset.algorithm = run.algorithm;
     $('algorithm-shown').hidden = false;
     $('algorithm-key').textContent = KEYS[run.algorithm];
     slider.max = String(run.steps.length - 1);
-    showStep(k === Infinity ? run.steps.length - 1 : k);
+    showStep(now.end ? run.steps.length - 1 : now.at);
     tools();
     player.label();
   }
 
-  function stop() {
-    if (run) player.stop();
-    run = null; cursor = null;
+  function hide() {
     delete $('algorithms').dataset.algorithm;
     $('algorithm-shown').hidden = true;
     marks.show(null, null, 0, parts, at);
@@ -120,14 +131,25 @@ export function wireAlgorithms(matrix) {
     player.label();
   }
 
-  runButton.addEventListener('click', () => { player.stop(); start(); });
-  clear.addEventListener('click', stop);
+  // Asks for the chosen algorithm from the chosen start vertex, or for
+  // none where it cannot run (the note says why).
+  const request = () => (tools() ? ask.stop() : ask.run(select.value, chosenSource()));
+  const stepBy = (k) => ask.step(k, Number(slider.max));
+
+  runButton.addEventListener('click', () => { player.stop(); request(); });
+  clear.addEventListener('click', () => ask.stop());
   // Another algorithm or start vertex: a run shown is made again, a refusal is forgotten.
-  select.addEventListener('change', () => { refusal = null; if (run) { player.stop(); start(); } else tools(); });
-  source.addEventListener('input', () => { refusal = null; if (run && !tools()) start(); else tools(); });
-  slider.addEventListener('input', () => { if (run) showStep(Number(slider.value)); });
-  back.addEventListener('click', () => showStep(Number(slider.value) - 1));
-  forward.addEventListener('click', () => showStep(Number(slider.value) + 1));
+  select.addEventListener('change', () => {
+    if (refusal) ask.stop();
+    else if (run) { player.stop(); request(); } else tools();
+  });
+  source.addEventListener('input', () => {
+    if (refusal) ask.stop();
+    else if (run && !tools()) request(); else tools();
+  });
+  slider.addEventListener('input', () => { if (run) stepBy(Number(slider.value)); });
+  back.addEventListener('click', () => stepBy(Number(slider.value) - 1));
+  forward.addEventListener('click', () => stepBy(Number(slider.value) + 1));
   // While a run is shown the arrow keys step it, as they step the build otherwise (steps.js): on
   // the body, so that the drawing and the listings, which use them, have them first.
   document.body.addEventListener('keydown', (ev) => {
@@ -136,7 +158,7 @@ export function wireAlgorithms(matrix) {
     const by = { ArrowLeft: -1, ArrowRight: 1 }[ev.key];
     if (!by) return;
     ev.preventDefault();
-    showStep(Number(slider.value) + by);
+    stepBy(Number(slider.value) + by);
   });
   // Where the step control and the story are docked at the foot of the screen (style.css), the
   // page ends with room for them, so its end can be scrolled to above them.
@@ -150,15 +172,14 @@ export function wireAlgorithms(matrix) {
   tools();
 
   return {
-    // The page shows store (null: no graph), drawn as parts at the positions at[v]; another
-    // graph clears the run, another step of the same graph runs it again.
-    render(now, drawnParts, positions) {
-      const same = store && now && store.count === now.count && store.directed === now.directed && (run || refusal);
+    // The page shows store (null: no graph), drawn as parts at the
+    // positions at[v], and the page state's run (null: none).
+    render(now, drawnParts, positions, asking = null) {
       store = now; parts = drawnParts; at = positions;
-      if (!same) { refusal = null; if (run || !store) stop(); else tools(); return; }
-      const k = Number(slider.value), end = k >= Number(slider.max);
-      start(end ? Infinity : k);
+      present(asking);
     },
+    // Only the run asked for changed.
+    show: present,
     moved(positions) { at = positions; marks.moved(positions); },
     // The memory view or a listing was made again.
     refresh() { marks.refresh(); },

@@ -46,7 +46,11 @@ const zoomer = makeZoom(drawing, viewport, {
   zoomed: () => picture.zoomed(),
 });
 const matrix = makeMatrix($('matrix-box'), $('matrix-space'), $('matrix'), $('matrix-note'));
-const algorithms = wireAlgorithms(matrix);
+const algorithms = wireAlgorithms(matrix, {
+  run: (algorithm, source) => apply(pageState.runAlgorithm(state, algorithm, source)),
+  step: (k, last) => apply(pageState.runStep(state, k, last)),
+  stop: () => apply(pageState.stopRun(state)),
+});
 const panel = makePanel({ matrix, algorithms, interchange: wireInterchange() });
 const picture = makePicture(drawing, zoomer, {
   moved(nodes) { highlighter.follow(); algorithms.moved(nodes); },
@@ -77,6 +81,7 @@ function apply({ state: now, change }) {
   if (change.graph === 'new' || change.graph === 'cleared') highlighter.clear();
   // (First the page's layout for a graph shown or none, style.css: the picture reads the drawing's size.)
   if (change.graph) document.body.classList.toggle('graph-shown', Boolean(now.graph));
+  if (change.run) { panel.render(now, change); return; }   // the run asked for: the algorithms panel alone
   picture.render(now, change, store);
   // What a person would type to rebuild the step shown: for the download, and
   // whether the console can carry on from it (the same reason holds for both).

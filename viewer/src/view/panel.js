@@ -12,12 +12,13 @@ const PANEL_LATER = 600;   // above this many records drawn, a new graph's panel
 // parts: { matrix, algorithms, interchange }, each with render(store, …).
 export function makePanel({ matrix, algorithms, interchange }) {
   let waiting = 0, waited = null;   // the frame a deferred fill waits for, and the change it holds
+  let latest = null;                // the state rendered last (a deferred fill shows its run)
 
   function fill(state, change, store, input, parts, nodes) {
     renderStore(state, change, store, input);
     if (change.told) return;
     matrix.render(store);
-    algorithms.render(store, parts, nodes);
+    algorithms.render(store, parts, nodes, latest.run);
     interchange.render(store);
   }
 
@@ -25,6 +26,8 @@ export function makePanel({ matrix, algorithms, interchange }) {
     // store: replay's at state's step; input: programInput's for it; parts
     // and nodes: what the picture drew, and where.
     render(state, change, store, input, parts, nodes) {
+      latest = state;
+      if (change.run) { if (!waiting) algorithms.show(state.run); return; }   // (a fill to come shows it)
       if (waiting) { cancelAnimationFrame(waiting); clearTimeout(waiting); change = combine(waited, change); }
       waiting = 0; waited = null;
       if (!state.graph) {
