@@ -5,6 +5,7 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   EMPTY, open, follow, stepTo, read, carryingOn, clear, relayout, drag, combine, linkOf, runAlgorithm, runStep, stopRun,
+  select,
 } from '../../viewer/src/model/page-state.js';
 
 const TWO = 'u&w&graph=3,1,2,7,0,1,5';          // 0-1 (5), then 1-2 (7): links list records newest first
@@ -171,5 +172,35 @@ describe('the algorithm run asked for', () => {
     const { state, change } = stopRun(at);
     assert.deepEqual([state.run, change], [null, { graph: null, from: 2, run: true }]);
     assert.equal(stopRun(state).change, null, 'nothing to clear');
+  });
+});
+
+describe('the selection', () => {
+  test('the pointer on a record or a vertex selects it; on the same again, or on nothing twice, changes nothing', () => {
+    const { state, change } = select(shown(TWO), { record: 2 });
+    assert.deepEqual(state.selected, { record: '2' }, 'record numbers as the page\'s data-record has them');
+    assert.deepEqual(change, { graph: null, from: 2, selected: true });
+    assert.equal(select(state, { record: '2' }).change, null);
+    const vertex = select(state, { vertex: 0 }).state;
+    assert.deepEqual(vertex.selected, { vertex: 0 });
+    assert.equal(select(vertex, null).state.selected, null);
+    assert.equal(select(shown(TWO), null).change, null);
+    assert.equal(select(EMPTY, { vertex: 0 }).change, null, 'nothing shown, nothing to select');
+  });
+
+  // [selected, step to, still selected]
+  const STEPPED = [[{ record: '2' }, 1, false], [{ record: '1' }, 1, true], [{ record: '2' }, 0, false], [{ vertex: 2 }, 0, true]];
+  for (const [target, step, kept] of STEPPED) {
+    test(`${JSON.stringify(target)} at step ${step}: ${kept ? 'kept' : 'gone'}`, () => {
+      const { state } = stepTo(select(shown(TWO), target).state, step);
+      assert.deepEqual(state.selected, kept ? target : null);
+    });
+  }
+
+  test('it stays while the console adds records, and goes with the graph', () => {
+    const at = select(shown(TWO), { vertex: 1 }).state;
+    assert.deepEqual(follow(at, THREE).state.selected, { vertex: 1 });
+    assert.equal(open(at, 'u&w&graph=4,0,1,5').state.selected, null);
+    assert.equal(clear(at).state.selected, null);
   });
 });

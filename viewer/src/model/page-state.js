@@ -17,6 +17,10 @@
 //   message   { kind: 'info' | 'error' | 'pending', text, full, fault } for
 //             the status under the link box (fault: the page's own error
 //             behind it, if any), or null
+//   selected  what the pointer, the focus or a tap is on, which the page
+//             highlights: { record: 'i' } (record #i) or { vertex: v }, or
+//             null. It goes with the graph, and a record's with a step
+//             that no longer draws it.
 //   run       the algorithm run asked for, once there is one: { algorithm,
 //             source, at, end }, source its start vertex (NaN: none given),
 //             at the run's step shown, end whether that is its last; or
@@ -35,10 +39,11 @@
 //   layout    true when the vertices are to be laid out afresh
 //   told      true when only the story has more to tell
 //   run       true when only the algorithm run changed
+//   selected  true when only the selection changed
 import { parseQuery, LinkError } from './link.js';
 
 export const EMPTY = Object.freeze({
-  graph: null, query: '', address: '', step: 0, seed: 0, reading: null, dragged: false, message: null, run: null,
+  graph: null, query: '', address: '', step: 0, seed: 0, reading: null, dragged: false, message: null, selected: null, run: null,
 });
 
 const next = (state, fields) => Object.freeze({ ...state, ...fields });
@@ -112,7 +117,8 @@ export function stepTo(state, step) {
   const total = state.graph.records.length;
   step = Math.max(0, Math.min(Number.isFinite(step) ? Math.trunc(step) : total, total));
   if (step === state.step) return unchanged(state);
-  return { state: next(state, { step }), change: { graph: null, from: state.step } };
+  const { selected } = state, undrawn = selected?.record !== undefined && Number(selected.record) > step;
+  return { state: next(state, { step, selected: undrawn ? null : selected }), change: { graph: null, from: state.step } };
 }
 
 // The console's run has read more of its input since it printed the link shown.
@@ -142,6 +148,18 @@ export function relayout(state) {
 // A vertex moved by hand.
 export function drag(state) {
   return state.graph && !state.dragged ? { state: next(state, { dragged: true }), change: null } : unchanged(state);
+}
+
+// ---- the selection ----------------------------------------------------------
+
+const sameTarget = (a, b) => (a ? !!b && a.record === b.record && a.vertex === b.vertex : !b);
+
+// The pointer, the focus or a tap on target ({ record: 'i' } or
+// { vertex: v }), or on nothing (null).
+export function select(state, target) {
+  if ((target && !state.graph) || sameTarget(state.selected, target)) return unchanged(state);
+  const selected = target && Object.freeze(target.record !== undefined ? { record: String(target.record) } : { vertex: target.vertex });
+  return { state: next(state, { selected }), change: { graph: null, from: state.step, selected: true } };
 }
 
 // ---- the algorithm run ----------------------------------------------------

@@ -3,6 +3,8 @@
 // on the page that carries the attribute) marks every element with that
 // data-record as "incident" and dims the rest of the drawing; hovering or
 // focusing a vertex does the same for its records. Leaving clears it.
+// What is highlighted is the page state's selection (model/page-state.js):
+// the pointer tells the page, and the page shows what it selected.
 // Restyling or repainting every record drawn would cost a big graph a tenth
 // of a second, so the drawing dims differently: a veil (#dim) over
 // everything drawn, and copies of the marked records (#highlight) and of
@@ -49,12 +51,19 @@ function copy(el) {
   return c;
 }
 
+// What an element with data-record or data-vertex points at (page-state.js select).
+export const targetOf = (el) => (el.dataset.record !== undefined ? { record: el.dataset.record } : { vertex: Number(el.dataset.vertex) });
+const points = (el, target) => !!target && (el.dataset.record !== undefined ? el.dataset.record === target.record
+  : target.vertex === Number(el.dataset.vertex));
+
 // drawing is the <svg>; recordsOf(vertexId) gives the record numbers
 // (strings) of a vertex, endsOf(record number) the ids of the vertices a
 // drawn record meets, looksOf(vertexId) the elements that draw a vertex,
-// and vertexAt(event) the element of the vertex near the pointer, or null.
-export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt = () => null) {
-  let current = null, marked = [], paused = false;
+// vertexAt(event) the element of the vertex near the pointer, or null, and
+// select(target or null) tells the page what the pointer is on; the page
+// state's selection comes back as show(selected).
+export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt, select) {
+  let current = null, marked = [], paused = false;   // the selection shown, and the elements it marks
   let nearby = false;   // the highlight is of a vertex near the pointer, not under it
 
   const layer = document.getElementById('above');
@@ -71,48 +80,57 @@ export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt = ()
     ends.replaceChildren();
   }
 
-  function mark(el) {
-    if (el === current) return;
+  // Every element on the page with the records of the selection.
+  function find() {
+    const ids = current.record !== undefined ? [current.record] : recordsOf(current.vertex);
+    if (!ids.length) return [];
+    // One pass over the page for all of them.
+    const selector = [...new Set(ids)].map((id) => `[data-record="${CSS.escape(id)}"]`).join(',');
+    return [...document.querySelectorAll(selector)];
+  }
+
+  function show(selected) {
     nearby = false;
     clear();
-    current = el;
-    const ids = el.dataset.record !== undefined ? [el.dataset.record] : recordsOf(Number(el.dataset.vertex));
-    if (ids.length) {
-      // One pass over the page for all of them.
-      const selector = [...new Set(ids)].map((id) => `[data-record="${CSS.escape(id)}"]`).join(',');
-      marked = [...document.querySelectorAll(selector)];
-      for (const other of marked) other.classList.add('incident');
-    }
+    if (!selected) return;
+    current = selected;
+    marked = find();
+    for (const other of marked) other.classList.add('incident');
     follow();
     drawing.classList.add('dimming');
     layer.classList.add('veiled');
   }
 
   // The copies again, after the marked records moved (a vertex dragged) or
-  // some are no longer drawn (another step); gone with the element
-  // highlighted, the highlight goes.
+  // were drawn again (another step, a listing made again: those made anew
+  // are marked too).
   function follow() {
-    if (current && !current.isConnected) { clear(); return; }
+    if (!current) return;
+    if (marked.some((m) => !m.isConnected)) {
+      marked = find();
+      for (const other of marked) other.classList.add('incident');
+    }
     const drawn = marked.filter((m) => drawing.contains(m));
     above.replaceChildren(...drawn.map(copy));
-    const vertices = new Set(current?.dataset.vertex !== undefined ? [Number(current.dataset.vertex)] : []);
+    const vertices = new Set(current.vertex !== undefined ? [current.vertex] : []);
     for (const m of drawn) for (const v of endsOf(m.dataset.record)) vertices.add(v);
     ends.replaceChildren(...[...vertices].flatMap(looksOf).map(copy));
   }
 
+  const mark = (el) => select(targetOf(el));
   // While a button is held (dragging a vertex, panning) or the view moves
   // under the pointer (zooming), the highlight stays as it is; a finger
   // leaves as it lifts, so a tap's highlight stays until the next tap (touch.js).
   onHover(document, TARGET, (el) => { if (!paused) mark(el); }, (el, event) => {
-    if (!paused && event.pointerType !== 'touch' && el === current && vertexAt(event) !== el) clear();
+    if (!paused && event.pointerType !== 'touch' && points(el, current) && vertexAt(event) !== el) select(null);
   });
   // Over the drawing's background: the vertex near the pointer, or none.
   const move = (event) => {
     if (event.buttons || paused || event.pointerType === 'touch' || event.target.closest?.(TARGET)) return;
     const el = vertexAt(event);
-    if (el) { mark(el); nearby = true; } else if (nearby) { nearby = false; clear(); }
+    if (el) { mark(el); nearby = true; } else if (nearby) { nearby = false; select(null); }
   };
   drawing.addEventListener('pointermove', move);
-  drawing.addEventListener('pointerleave', () => { if (nearby) { nearby = false; clear(); } });
-  return { mark, clear, follow, pause(on) { paused = on; } };
+  drawing.addEventListener('pointerleave', () => { if (nearby) { nearby = false; select(null); } });
+  return { mark, clear: () => select(null), show, follow, pause(on) { paused = on; } };
 }

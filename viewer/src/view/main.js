@@ -61,7 +61,8 @@ const picture = makePicture(drawing, zoomer, {
 picture.following(() => !zoomer.touched() && !state.dragged);
 
 const vertexAt = makeVertexAt(drawing, zoomer, picture.nodes, (v) => picture.parts().vertices[v]);
-const highlighter = makeHighlight(drawing, picture.recordsOf, picture.endsOf, picture.looksOf, vertexAt);
+const highlighter = makeHighlight(drawing, picture.recordsOf, picture.endsOf, picture.looksOf, vertexAt,
+  (target) => apply(pageState.select(state, target)));
 const tooltip = makeTooltip(drawing, $('tip'), picture.textOf);
 const status = makeToolStatus($('tool-status'));
 
@@ -76,9 +77,10 @@ function apply({ state: now, change }) {
     say(now.message.kind, now.message.text, now.message.full);
   } else if (was.message) quiet();
   if (!change) return;
+  if (now.selected !== was.selected) highlighter.show(now.selected);
+  if (change.selected) return;   // the highlight alone
   if (!now.graph) store = null;
   else if (!store || change.graph || store.step !== now.step) store = replay(now.graph, now.step);
-  if (change.graph === 'new' || change.graph === 'cleared') highlighter.clear();
   // (First the page's layout for a graph shown or none, style.css: the picture reads the drawing's size.)
   if (change.graph) document.body.classList.toggle('graph-shown', Boolean(now.graph));
   if (change.run) { panel.render(now, change); return; }   // the run asked for: the algorithms panel alone
