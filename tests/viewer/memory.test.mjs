@@ -5,15 +5,23 @@
 // that a hover thickens only the arrows of what is hovered, in their own
 // colours, that it is one Tab stop whose keys go from record to record,
 // that every record's text is readable at Fit (also on a phone, light and
-// dark) with the heads in view however it is panned, and that one finger
-// scrolls the page while two pinch the view. Run:
+// dark) with the heads in view however it is panned, that one finger
+// scrolls the page while two pinch the view, and that records typed into
+// the console leave the view as opening the last link would, keeping what
+// was built and the zoom chosen. Run:
 //   EWG_PROGRAM=build/edge-weighted-graph node tests/viewer/memory.test.mjs
 // Exits 77 (skipped) when EWG_PROGRAM is unset or Chromium or
 // playwright-core is missing.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { prerequisitesOrSkip, usePages, setStep } from './browser.mjs';
+import { consoleSettled, typeLines, paste } from './typing.mjs';
 import { run, blocks, sessionInput } from '../model/native.mjs';
+import { parseQuery } from '../../viewer/src/model/link.js';
+import { replay } from '../../viewer/src/model/replay.js';
+import { layout } from '../../viewer/src/model/memory-layout.js';
+import { keepsPlaces } from '../../viewer/src/model/memory-growth.js';
+import { MARGIN, MAX_FIT } from '../../viewer/src/view/memory-zoom.js';
 
 const env = await prerequisitesOrSkip('to make sessions with');
 const withPage = usePages(env, { width: 1400, height: 850 });
@@ -421,4 +429,76 @@ describe('on a touch screen, two fingers pinch the view; one finger scrolls what
       assert.ok(after > before * 2, `pinched from ${before} to ${after}`);
     }, { hasTouch: true, viewport }));
   }
+});
+
+describe('records typed into the console', () => {
+  const held = (page) => page.evaluate(() => document.querySelectorAll('#memory [data-box]:not([data-second])').length);
+  // The room the view lays its picture out in, as it is now.
+  const room = (page) => page.evaluate(() => { const v = document.querySelector('#memory svg'); return v && [v.clientWidth, v.clientHeight]; })
+    .then((size) => size && { width: size[0] - 2 * MARGIN, height: size[1] - 2 * MARGIN, maxScale: MAX_FIT });
+  // Types a triple and waits for its box: { kept, before, after }, kept
+  // saying whether the boxes and the pointers between them drawn before
+  // are the same elements still, before and after the rooms of the two layouts.
+  async function typeRecord(page, triple) {
+    const n = await held(page) + 1, before = await room(page);
+    await page.evaluate(() => { window.__drawn = [...document.querySelectorAll('#memory [data-box], #memory [data-next-all], #memory [data-next-adj]')]; });
+    await typeLines(page, [triple.join(' ')]);
+    await page.waitForSelector(`#memory [data-box][data-record="${n}"]`, { state: 'attached' });
+    return { kept: await page.evaluate(() => window.__drawn.every((e) => e.isConnected)), before, after: await room(page) };
+  }
+  // The view's markup once it is the same on two frames running.
+  const markup = (page) => page.evaluate(() => new Promise((done) => {
+    const now = () => document.querySelector('#memory svg').outerHTML;
+    let last = now();
+    const tick = () => requestAnimationFrame(() => { const m = now(); if (m === last) done(m); else { last = m; tick(); } });
+    tick();
+  }));
+
+  const cases = [
+    ['undirected: on chains, a refused duplicate, a self-loop, ends out of range', 6, false,
+      [[0, 1, 5], [1, 2, 7], [1, 0, 2], [3, 3, 1], [2, 9, 4], [7, 1, 3], [0, 2, 6]]],
+    ['directed: a refused duplicate and records on no chain among records on chains', 4, true,
+      [[0, 1, 5], [0, 1, 9], [5, 0, 1], [1, 2, 3], [6, 1, 1], [2, 3, 4], [1, 0, 2]]],
+    ['undirected, 30 vertices: its rows set in columns, which move as its rows grow', 30, false, RING30.slice(0, 14)],
+  ];
+  for (const [name, count, directed, triples] of cases) {
+    test(`${name}: the view is as the last link opened afresh shows it, and what was built stays where its places do`, async () => {
+      const query = session(count, directed, triples), graph = parseQuery(query);
+      let fresh;
+      await withPage(query, async (page) => { fresh = await markup(page); });
+      await withPage('', async (page) => {
+        await consoleSettled(page);
+        await typeLines(page, [String(count), directed ? 'y' : 'n']);
+        const typed = [];
+        for (const t of triples) typed.push(await typeRecord(page, t));
+        assert.equal(await markup(page), fresh);
+        // Kept where the layout keeps every box where it was (the first record has no view before it).
+        const expected = typed.map(({ before, after }, k) => !!before &&
+          keepsPlaces(layout(replay(graph, k), before), layout(replay(graph, k + 1), after)));
+        assert.deepEqual(typed.map((t, k) => t.kept || k === 0), expected.map((e, k) => e || k === 0));
+        if (triples.length > 10) assert.ok(expected.includes(true) && expected.includes(false, 1), `both ways: ${expected}`);
+      });
+    });
+  }
+
+  test('zoomed in, the zoom stays as records are typed, the newest record in view; at Fit, the view frames them all', () =>
+    withPage('', async (page) => {
+      await consoleSettled(page);
+      await paste(page, sessionInput(30, false, RING30.slice(0, 40)).replace(/-1 -1 -1\n$/, ''));
+      await consoleSettled(page);
+      await page.waitForSelector('#memory [data-box][data-record="40"]', { state: 'attached' });
+      for (let i = 0; i < 3; i++) await page.click('#memory-zoom-in');
+      const zoomed = await scale(page);
+      for (const t of RING30.slice(40, 46)) {
+        await typeRecord(page, t);
+        const s = await seen(page);
+        assert.equal(await scale(page), zoomed, `after ${t}: the zoom chosen`);
+        assert.ok(s.inside < s.boxes, `after ${t}: still zoomed in`);
+        assert.ok(s.newest.find((b) => !b.key.endsWith("'")).inside, `after ${t}: the newest record in view`);
+      }
+      await page.click('#memory-fit');
+      await typeRecord(page, RING30[46]);
+      const s = await seen(page);
+      assert.equal(s.inside, s.boxes, 'at Fit, every box in view');
+    }));
 });

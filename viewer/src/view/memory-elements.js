@@ -2,7 +2,7 @@
 // a box per record held, a cell per list head, an arrow per pointer, and
 // build(), which makes them all for a graph once and sorts them by the
 // step they come with, so that showing another step only adds or takes
-// away elements (view/memory.js).
+// away elements (view/memory.js); grow() adds those of records typed since.
 //
 // A box's left field is its nextAll link, its right field its nextAdj
 // link: a dot where a pointer leaves, a slash when it is null. A box or a
@@ -96,29 +96,43 @@ export const marker = (id) => el('marker', { id, viewBox: '0 0 10 10', refX: 9, 
 // layers.heads, a group per column of rows (with a backdrop the boxes pass
 // under when the heads are held at the view's edge: view/memory-zoom.js).
 export function build(store, placed, layers) {
-  const steps = Array.from({ length: store.allEdges.length + 1 }, () => ({ parts: [], links: [] }));
-  const boxes = new Map(), heads = new Map(placed.heads.map((h) => [h, headCell(h)]));
+  const heads = new Map(placed.heads.map((h) => [h.vertex, headCell(h)]));
+  const columns = placed.spans.map((span) => el('g', { class: 'column' },
+    el('rect', { class: 'backdrop', x: span.x - PAD, y: 0, width: HEAD_W + PAD + 2, height: placed.height })));
+  for (const h of placed.heads) columns[columnOf(placed, h.x)].append(heads.get(h.vertex).el);
+  layers.heads.replaceChildren(...columns);
+  const built = { steps: [{ parts: [], links: [] }], boxes: new Map(), heads, allHead: heads.get('all'), columns };
+  grow(built, store, placed, layers, 0);
+  return built;
+}
+
+const columnOf = (placed, x) => { let c = 0; while (c + 1 < placed.spans.length && placed.spans[c + 1].x <= x) c++; return c; };
+
+// Adds to built what comes with the records after the first `from`, for
+// store grown from the one built and laid out (placed) with every box built
+// where it was (model/memory-growth.js). Its steps are made as build makes
+// them, so that the view shows the same elements in the same order either way.
+export function grow(built, store, placed, layers, from) {
+  const { steps, boxes, heads, columns } = built;
+  while (steps.length <= store.allEdges.length) steps.push({ parts: [], links: [] });
   for (const b of placed.boxes) {
+    if (b.record.i <= from) continue;
     const holder = recordBox(b);
     boxes.set(b.key, holder);
     steps[b.record.i].parts.push([layers.boxes, holder.el]);
   }
   for (const p of pointers(store, placed)) {
+    if (p.since <= from) continue;
     // The nextAll arrows go under the boxes they cross, the rows' arrows over them.
     steps[p.since].parts.push([p.chain === 'all' ? layers.under : layers.over, arrow(p)]);
-    if (p.kind === 'head') steps[p.since].links.push([heads.get(p.head), 'head', p.to.key]);
+    if (p.kind === 'head') steps[p.since].links.push([heads.get(p.head.vertex), 'head', p.to.key]);
     else steps[p.since].links.push([boxes.get(p.from.key), p.kind, null]);
   }
-  const columns = placed.spans.map((span) => el('g', { class: 'column' },
-    el('rect', { class: 'backdrop', x: span.x - PAD, y: 0, width: HEAD_W + PAD + 2, height: placed.height })));
-  const columnOf = (x) => { let c = 0; while (c + 1 < columns.length && placed.spans[c + 1].x <= x) c++; return c; };
-  for (const [h, cell] of heads) columns[columnOf(h.x)].append(cell.el);
-  const loose = placed.boxes.filter((b) => b.chain === null);
-  if (loose.length) {
-    steps[loose[0].record.i].parts.push([columns[columnOf(placed.noChain.x)], text(placed.noChain.x, placed.noChain.y + BASELINE, 'no chain', 'name')]);
+  const loose = placed.boxes.find((b) => b.chain === null);
+  if (loose?.record.i > from) {
+    steps[loose.record.i].parts.push([columns[columnOf(placed, placed.noChain.x)], text(placed.noChain.x, placed.noChain.y + BASELINE, 'no chain', 'name')]);
   }
-  layers.heads.replaceChildren(...columns);
-  return { steps, allHead: heads.get(placed.heads[0]), columns };
+  for (const c of columns) c.firstChild.setAttribute('height', placed.height);   // (the picture may be taller)
 }
 
 export function link([holder, kind, to], linked) {
