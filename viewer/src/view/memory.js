@@ -162,10 +162,11 @@ export function makeMemoryView(container, buttons) {
       if (fresh) {
         const store = replay(graph);
         view.style.height = `${heightFor(store)}px`;
+        zoomer.measure();   // (now, as the layout reads the size anyway: after the elements change it would lay them out at once)
         if (!(grown && extend(graph, store))) lay(graph, store);
       }
       const newest = moveTo(step);
-      if (fresh && !keepZoom) zoomer.fit();
+      if (fresh && !keepZoom) zoomer.fit(true);
       else if (newest.length) zoomer.reveal(newest);
       return true;
     },
