@@ -137,8 +137,9 @@ function figures(sizes, typed, memoryTyped) {
     { name: 'link box: 4 MB output pasted, drawn', unit: 'ms', max: 2000 },
     { name: 'memory view 100/300: link painted', unit: 'ms', max: 1500 },
     { name: 'memory view 100/300: a step', unit: 'ms', max: 300 },
-    { name: memoryTypedFigures(memoryTyped).median, unit: 'ms', max: 35, extra: 'max' },
-    { name: memoryTypedFigures(memoryTyped).p95, unit: 'ms', max: 60 },
+    // (the typed 300/1000's targets, and a frame more: the panel is filled on the frame after the drawing's)
+    { name: memoryTypedFigures(memoryTyped).median, unit: 'ms', max: 50, extra: 'max' },
+    { name: memoryTypedFigures(memoryTyped).p95, unit: 'ms', max: 100 },
   );
   return out;
 }
