@@ -14,9 +14,10 @@
 // playwright-core is missing.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { prerequisitesOrSkip, usePages, setStep } from './browser.mjs';
+import { prerequisitesOrSkip, usePages, setStep, viewerUrl } from './browser.mjs';
 import { consoleSettled, typeLines, paste } from './typing.mjs';
 import { run, blocks, sessionInput } from '../model/native.mjs';
+import { bigSessionLines } from '../model/sessions.mjs';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
 import { layout } from '../../viewer/src/model/memory-layout.js';
@@ -42,6 +43,8 @@ function triples(n, count, seed) {
 // range (drawn as a stub) and one first end out of range (refused).
 const TWELVE = [[0, 1, 4], [0, 2, 7], [1, 3, 2], [2, 3, 5], [3, 4, 1], [4, 5, 8], [5, 6, 3], [6, 7, 6], [7, 8, 2],
   [8, 9, 9], [9, 10, 4], [10, 11, 5], [11, 0, 7], [0, 1, 3], [0, 3, 6], [3, 12, 2], [12, 3, 1]];
+// 100 vertices, 300 records (the largest graph the view is drawn for), as bench/viewer types it.
+const BIG = bigSessionLines(100, 300).slice(2, -1).map((line) => line.trim().split(' ').map(Number));
 const RING30 = Array.from({ length: 60 }, (_, i) => [i % 30, (i + 1 + (i >= 30)) % 30, i]);
 
 // The boxes of the memory view as seen: how many, how many lie wholly in
@@ -454,31 +457,54 @@ describe('records typed into the console', () => {
     tick();
   }));
 
+  // name, vertices, directed, triples pasted, then those typed, what became of what was built at least once
   const cases = [
-    ['undirected: on chains, a refused duplicate, a self-loop, ends out of range', 6, false,
-      [[0, 1, 5], [1, 2, 7], [1, 0, 2], [3, 3, 1], [2, 9, 4], [7, 1, 3], [0, 2, 6]]],
-    ['directed: a refused duplicate and records on no chain among records on chains', 4, true,
-      [[0, 1, 5], [0, 1, 9], [5, 0, 1], [1, 2, 3], [6, 1, 1], [2, 3, 4], [1, 0, 2]]],
-    ['undirected, 30 vertices: its rows set in columns, which move as its rows grow', 30, false, RING30.slice(0, 14)],
+    ['undirected: on chains, a refused duplicate, a self-loop, ends out of range', 6, false, [],
+      [[0, 1, 5], [1, 2, 7], [1, 0, 2], [3, 3, 1], [2, 9, 4], [7, 1, 3], [0, 2, 6]], ['kept']],
+    ['directed: a refused duplicate and records on no chain among records on chains', 4, true, [],
+      [[0, 1, 5], [0, 1, 9], [5, 0, 1], [1, 2, 3], [6, 1, 1], [2, 3, 4], [1, 0, 2]], ['kept', 'built']],
+    ['undirected, 100 vertices: rows grown push the rows after them down and into the next column', 100, false,
+      BIG.slice(0, 250), BIG.slice(250, 258), ['kept', 'moved']],
   ];
-  for (const [name, count, directed, triples] of cases) {
-    test(`${name}: the view is as the last link opened afresh shows it, and what was built stays where its places do`, async () => {
-      const query = session(count, directed, triples), graph = parseQuery(query);
-      let fresh;
-      await withPage(query, async (page) => { fresh = await markup(page); });
-      await withPage('', async (page) => {
-        await consoleSettled(page);
-        await typeLines(page, [String(count), directed ? 'y' : 'n']);
-        const typed = [];
-        for (const t of triples) typed.push(await typeRecord(page, t));
-        assert.equal(await markup(page), fresh);
-        // Kept where the layout keeps every box where it was (the first record has no view before it).
-        const expected = typed.map(({ before, after }, k) => !!before &&
-          keepsPlaces(layout(replay(graph, k), before), layout(replay(graph, k + 1), after)));
-        assert.deepEqual(typed.map((t, k) => t.kept || k === 0), expected.map((e, k) => e || k === 0));
-        if (triples.length > 10) assert.ok(expected.includes(true) && expected.includes(false, 1), `both ways: ${expected}`);
-      });
-    });
+  for (const [name, count, directed, pasted, triples, expected] of cases) {
+    test(`${name}: after each record the view is as its link opened afresh shows it, and what was built is kept unless its rows go into other columns`, () =>
+      withPage('', async (page) => {
+        // (the links the program prints, one a record, opened in a page of their own)
+        const all = [...pasted, ...triples];
+        const links = blocks(run(sessionInput(count, directed, all))).map((b) => b.query);
+        assert.equal(links.length, all.length);
+        const graph = parseQuery(links.at(-1));
+        const context = await page.context().browser().newContext({ viewport: { width: 1400, height: 850 } });
+        const fresh = await context.newPage();
+        try {
+          await consoleSettled(page);
+          await typeLines(page, [String(count), directed ? 'y' : 'n']);
+          if (pasted.length) {
+            await paste(page, pasted.map((t) => `${t.join(' ')}\n`).join(''));
+            await consoleSettled(page);
+            await page.waitForSelector(`#memory [data-box][data-record="${pasted.length}"]`, { state: 'attached' });
+          }
+          const ways = [];
+          for (const [j, t] of triples.entries()) {
+            const k = pasted.length + j, { kept, before, after } = await typeRecord(page, t);
+            // What was built is kept unless its rows go into another number of
+            // columns: as it was where the layout keeps every box where it
+            // was, else moved (the first record has no view before it).
+            const was = before && layout(replay(graph, k), before), now = layout(replay(graph, k + 1), after);
+            const at = new Map(now.boxes.map((b) => [b.key, b]));
+            const boxesMoved = was && was.boxes.some((b) => at.get(b.key).x !== b.x || at.get(b.key).y !== b.y);
+            const way = !was ? 'first' : keepsPlaces(was, now) ? 'kept' : was.columns !== now.columns ? 'built'
+              : boxesMoved ? 'moved' : 'heads moved';
+            ways.push(way);
+            if (was) assert.equal(kept, way !== 'built', `record ${k + 1}: ${way}`);
+            await fresh.goto(viewerUrl(links[k]));
+            assert.equal(await markup(page), await markup(fresh), `record ${k + 1}: ${way}`);
+          }
+          for (const way of expected) assert.ok(ways.includes(way), `${way} among ${ways}`);
+        } finally {
+          await context.close();
+        }
+      }));
   }
 
   test('zoomed in, the zoom stays as records are typed, the newest record in view; at Fit, the view frames them all', () =>

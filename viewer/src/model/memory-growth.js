@@ -8,10 +8,12 @@
 //
 // A new record goes at the tail of its chain (or two, undirected), or after
 // the records on no chain, so mostly it does. It does not when the picture
-// takes another number of columns, when a chain wraps onto rows of another
-// length, or when a chain grows past the right end of the rows of records
-// on no chain and they are wrapped again: then the view is built afresh.
-// Pure: two layouts in, a yes or no out; linear in the boxes.
+// takes another number of columns, when a chain wraps onto a row more (the
+// rows after it go down, some into the next column), when the longest row
+// grows (the next column moves right), or when a chain grows past the
+// right end of the rows of records on no chain and they are wrapped again:
+// then the view moves what it built, or builds it afresh where the number
+// of columns changed. Pure: two layouts in, a yes or no out; linear in the boxes.
 
 const samePlace = (a, b) => !!b && a.x === b.x && a.y === b.y;
 

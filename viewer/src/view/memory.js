@@ -19,9 +19,12 @@
 // (memory-keys.js); the listings above are its text. Costs: a graph's
 // elements are made once, when it is first shown (linear in its records);
 // a step then adds or takes away only those of the records between the two
-// steps. A record typed makes only its own boxes and pointers, as long as
-// the boxes shown keep their places (model/memory-growth.js), and the zoom
-// the user chose stays; else the view is built afresh.
+// steps. A record typed makes only its own boxes and pointers, and the zoom
+// the user chose stays: where the boxes shown keep their places
+// (model/memory-growth.js) nothing else changes; where rows grown push
+// others down or along, what is built is moved in place (linear in the
+// records, but no element is made again); where the rows go into another
+// number of columns, the view is built afresh.
 import { replay } from '../model/replay.js';
 import { layout, allEdgesPointer } from '../model/memory-layout.js';
 import { keepsPlaces } from '../model/memory-growth.js';
@@ -133,11 +136,13 @@ export function makeMemoryView(container, buttons) {
     zoomer.again();
   }
   // Keeps what is built for the graph shown and adds the records graph has
-  // after its last one, when the boxes built keep their places; says whether it did.
+  // after its last one, moving what is built in place where the boxes do
+  // not keep their places; says whether it could (not when the rows go
+  // into another number of columns).
   function extend(graph, store) {
-    const placed = placeIn(store);
-    if (!keepsPlaces(shown.placed, placed)) return false;
-    grow(shown.built, store, placed, layers, shown.graph.records.length);
+    const placed = placeIn(store), kept = keepsPlaces(shown.placed, placed);
+    if (!kept && placed.columns !== shown.placed.columns) return false;
+    grow(shown.built, store, placed, layers, shown.graph.records.length, !kept);
     Object.assign(shown, { graph, store, placed, at: atOf(placed) });
     zoomer.again();
     return true;
