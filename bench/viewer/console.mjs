@@ -2,9 +2,10 @@
 // group in a page of its own: the first prompt after navigation, a session
 // typed line by line, the same session pasted at once against the native
 // program on the same input, a very long line, the program's whole output
-// pasted into the link box, a graph small enough for the memory view, and
-// three loads: a paste of 10,000 lines against the same program run by the
-// page's own host in node, one record of a graph of 3,000,000 vertices
+// pasted into the link box, a graph small enough for the memory view (its
+// link opened, and its session typed into the console), and three loads: a
+// paste of 10,000 lines against the same program run by the page's own
+// host in node, one record of a graph of 3,000,000 vertices
 // (29 MB printed), and Continue on a graph of 3,000 vertices and 5,000
 // records (hundreds of megabytes printed).
 import { spawn, spawnSync } from 'node:child_process';
@@ -17,6 +18,7 @@ import { frames, startLongTasks, longestTask, paintTimer, watch } from './page.m
 
 export const VIEWPORT = { width: 1400, height: 850 };
 export const SESSION = { vertices: 300, edges: 1000 };
+export const MEMORY_SESSION = { vertices: 100, edges: 300 };   // as large as the memory view is drawn for
 export const LONG_LINES = [['1 MiB', 2 ** 20], ['5 MB', 5e6]];
 
 // Run in the page before its own script: notes when the program first waits for input.
@@ -55,15 +57,17 @@ async function typeLine(page, line) {
   await waiting(page);
 }
 
-// Enter on a triple in the input line, to the painted frame in which its record is drawn.
-const enterToPaint = (page, line) => page.evaluate((line) => {
-  const field = document.getElementById('console-input'), edges = document.getElementById('edges');
-  const n = edges.querySelectorAll('[data-record]').length + 1;
+// Enter on a triple in the input line, to the painted frame in which its
+// record is drawn: in the drawing's records (#edges) or, held as the
+// memory view's boxes, under #memory.
+const enterToPaint = (page, line, root = '#edges', held = '[data-record]', subtree = false) => page.evaluate(({ line, root, held, subtree }) => {
+  const field = document.getElementById('console-input'), within = document.querySelector(root);
+  const n = within.querySelectorAll(held).length + 1;
   return window.__paintedAfter(() => {
     field.value = line;
     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
-  }, () => edges.querySelector(`[data-record="${n}"]`) !== null, edges, { childList: true });
-}, line);
+  }, () => within.querySelector(`${held}[data-record="${n}"]`) !== null, within, { childList: true, subtree });
+}, { line, root, held, subtree });
 
 // Text pasted into an element as a clipboard paste does, to the painted
 // frame after done holds: a count of records drawn, or the console's
@@ -97,6 +101,25 @@ async function typedSession(page, lines, typed) {
   await waiting(page);
   const last = await timeAll(edges.slice(-typed));
   return { first, last };
+}
+
+// The memory view's session: all but its last `typed` triples pasted (not
+// timed), then those typed one by one, each timed to its box painted.
+async function typedIntoMemory(page, lines, typed) {
+  await typeLine(page, lines[0].trim());
+  await typeLine(page, lines[1].trim());
+  const edges = lines.slice(2, -1).map((l) => l.trim());
+  await pasteTo(page, 'console-input', edges.slice(0, -typed).map((l) => `${l}\n`).join(''), null);
+  await waiting(page);
+  await page.waitForFunction((n) => document.querySelector(`#memory [data-box][data-record="${n}"]`), edges.length - typed,
+                             { timeout: 120000, polling: 50 });
+  const out = [];
+  for (const line of edges.slice(-typed)) {
+    // (the panel, and the memory view in it, is filled on the frame after the drawing's)
+    out.push(await enterToPaint(page, line, '#memory', '[data-box]:not([data-second])', true));
+    await waiting(page);
+  }
+  return out;
 }
 
 // The native program on input, its output read through a pipe by cat (as
@@ -152,15 +175,17 @@ function randomLink(count, records) {
 
 // What every round uses: the session's lines, the output for the link box
 // (a 200-vertex, 400-edge session's, about 4 MB, as the viewer's tests
-// paste) and a link for the memory view (100 vertices, 300 records).
+// paste) and the memory view's session (100 vertices, 300 records) and its last link.
 export function consoleInputs(program) {
   const lines = bigSessionLines(SESSION.vertices, SESSION.edges);
   const triples = Array.from({ length: 400 }, (_, i) => [(i * 37) % 200, (i * 91 + 7) % 200, 100000 + i * 7]);
+  const memoryLines = bigSessionLines(MEMORY_SESSION.vertices, MEMORY_SESSION.edges);
   return {
     lines,
     session: lines.join(''),
     output: lastLink(program, sessionInput(200, false, triples)).output,
-    memoryQuery: lastLink(program, bigSessionLines(100, 300).join('')).query,
+    memoryQuery: lastLink(program, memoryLines.join('')).query,
+    memoryLines,
     hostile: hostilePaste(),
     continueQuery: randomLink(3000, 5000),
   };
@@ -173,7 +198,13 @@ export const typedFigures = (typed) => ({
   ratio: `console typed 300/1000, last-${typed} median / first-${typed} median`,
 });
 
-// The console's groups for plan ({ viewerUrl, program, typed }). Each run
+// The figures of the session typed with the memory view shown, its last typed triples typed.
+export const memoryTypedFigures = (typed) => ({
+  median: `console typed 100/300 with the memory view, last ${typed}: median`,
+  p95: `console typed 100/300 with the memory view, last ${typed}: p95`,
+});
+
+// The console's groups for plan ({ viewerUrl, program, typed, memoryTyped }). Each run
 // gives { figure: value }, extras as 'figure|what' (the native program's
 // time as 'figure|native'); first prompts come with every group.
 export const consoleGroups = (plan) => [
@@ -185,6 +216,12 @@ export const consoleGroups = (plan) => [
         return { 'typed|first': first, 'typed|last': last };
       });
     },
+  },
+  {
+    figures: Object.values(memoryTypedFigures(plan.memoryTyped)),
+    run: (browser, inputs) => withConsole(browser, plan.viewerUrl, 'console typed with the memory view', async (page) => ({
+      'memory typed|last': await typedIntoMemory(page, inputs.memoryLines, plan.memoryTyped),
+    })),
   },
   {
     figures: ['console paste 300/1000 to DONE'],

@@ -11,7 +11,7 @@
 // exit status is 1 when a figure fails. Progress goes to stderr.
 //   node bench/viewer/run.mjs [--quick] [--only PATTERN]... [--rounds N]   (3 rounds by default)
 // --quick: 2 rounds, two graph sizes, 20 triples typed at each end of the
-// session, no 5 MB line; --only: the figures whose names match PATTERN (a
+// session (10 at the end of the memory view's), no 5 MB line; --only: the figures whose names match PATTERN (a
 // regular expression, any case). It installs the npm packages of
 // tests/viewer and viewer when they are missing (npm ci), builds the
 // native program in build-bench, and bundles plain.js into a temporary
@@ -25,7 +25,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { prerequisites, launch, VIEWER } from '../../tests/viewer/browser.mjs';
 import { SIZES, VIEWPORT, sizeName, bigQuery, measureDrawing, STEPS, LOAD_FIGURES } from './drawing.mjs';
-import { consoleGroups, consoleInputs, typedFigures, LONG_LINES } from './console.mjs';
+import { consoleGroups, consoleInputs, typedFigures, memoryTypedFigures, LONG_LINES } from './console.mjs';
 import { median, percentile } from './page.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
@@ -92,7 +92,7 @@ const FIRST_FRAME_MS = { 500: 500, 2000: 600, 10000: 1500 };
 // Each figure: name, unit, higher (more is better), and its targets: max or
 // min (the page's median), ratio [op, x] (the median of the rounds' ratios
 // page/against; against is 'svg' unless said).
-function figures(sizes, typed) {
+function figures(sizes, typed, memoryTyped) {
   const out = [];
   for (const s of sizes) {
     const name = (what) => `${sizeName(s)} ${what}`;
@@ -137,6 +137,9 @@ function figures(sizes, typed) {
     { name: 'link box: 4 MB output pasted, drawn', unit: 'ms', max: 2000 },
     { name: 'memory view 100/300: link painted', unit: 'ms', max: 1500 },
     { name: 'memory view 100/300: a step', unit: 'ms', max: 300 },
+    // (the typed 300/1000's targets, and a frame more: the panel is filled on the frame after the drawing's)
+    { name: memoryTypedFigures(memoryTyped).median, unit: 'ms', max: 50, extra: 'max' },
+    { name: memoryTypedFigures(memoryTyped).p95, unit: 'ms', max: 100 },
   );
   return out;
 }
@@ -167,6 +170,18 @@ function typedResults(typed, rounds) {
     note(`${t.last}|max`, 'page', r, Math.max(...last));
     note(t.lastP95, 'page', r, percentile(last, 0.95));
     note(t.ratio, 'page', r, median(last) / median(first));
+  }
+}
+
+// The figures of the session typed with the memory view shown.
+function memoryTypedResults(typed, rounds) {
+  const t = memoryTypedFigures(typed);
+  for (let r = 0; r < rounds; r++) {
+    const last = results['memory typed|last']?.page?.[r]?.flat();
+    if (!last) continue;
+    note(t.median, 'page', r, median(last));
+    note(`${t.median}|max`, 'page', r, Math.max(...last));
+    note(t.p95, 'page', r, percentile(last, 0.95));
   }
 }
 
@@ -220,7 +235,8 @@ const env = await prerequisites();
 if (env.skip) { say(env.skip); process.exit(1); }
 
 const sizes = o.quick ? SIZES.slice(0, 2) : SIZES;
-const plan = { viewerUrl: null, program, wasm: join(ROOT, 'viewer', 'program', 'edge-weighted-graph.wasm'), typed: o.quick ? 20 : 100 };   // (the page's address comes below)
+const plan = { viewerUrl: null, program, wasm: join(ROOT, 'viewer', 'program', 'edge-weighted-graph.wasm'), typed: o.quick ? 20 : 100,
+               memoryTyped: o.quick ? 10 : 50 };   // (the page's address comes below)
 const wanted = (name) => !o.only.length || o.only.some((re) => re.test(name));
 const sizeWanted = (s) => [...LOAD_FIGURES, ...STEPS.flatMap((step) => step.figures)].some((f) => wanted(`${sizeName(s)} ${f}`));
 const groups = consoleGroups(plan).filter((g) => g.figures.some(wanted) && !(o.quick && g.long));
@@ -286,6 +302,7 @@ try {
   rmSync(work, { recursive: true, force: true });
 }
 typedResults(plan.typed, o.rounds);
+memoryTypedResults(plan.memoryTyped, o.rounds);
 
 const version = spawnSync(env.executablePath, ['--version'], { encoding: 'utf8' }).stdout?.trim();
 console.log(`viewer: ${VIEWER.replace(`${ROOT}/`, '')} (${pageState}) against plain.js (svg, canvas); ${version}; ` +
@@ -294,7 +311,7 @@ const load = (l) => l.map((x) => x.toFixed(2)).join(' ');
 console.log(`machine: ${cpus().length} CPUs, load average ${load(loadAtStart)} at the start, ${load(loadavg())} at the end; ` +
             `${((Date.now() - started) / 60000).toFixed(1)} min`);
 let failed = false;
-for (const f of figures(sizes, plan.typed)) {
+for (const f of figures(sizes, plan.typed, plan.memoryTyped)) {
   if (!wanted(f.name)) continue;
   for (const l of lines(f)) {
     console.log(l);

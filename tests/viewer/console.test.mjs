@@ -12,6 +12,7 @@ import { spawnSync } from 'node:child_process';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { prerequisitesOrSkip, usePages, viewerUrl } from './browser.mjs';
+import { paste } from './typing.mjs';
 import { PROGRAM, masked } from '../model/native.mjs';
 import { bigSessionLines } from '../model/sessions.mjs';
 import { parseQuery } from '../../viewer/src/model/link.js';
@@ -47,16 +48,6 @@ async function typeLine(page, line) {
   await page.fill('#console-input', line);
   await page.press('#console-input', 'Enter');
   await settled(page);
-}
-
-/** Pastes text into the input line, as a clipboard paste does. */
-function paste(page, text) {
-  return page.evaluate((text) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', text);
-    document.getElementById('console-input').dispatchEvent(
-      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
 }
 
 /** Clicks a save button and returns the downloaded file's text and name. */

@@ -14,7 +14,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { prerequisitesOrSkip, usePages } from './browser.mjs';
-import { consoleSettled as settled } from './typing.mjs';
+import { consoleSettled as settled, paste } from './typing.mjs';
 import { PROGRAM, masked } from '../model/native.mjs';
 import { EXAMPLE_LINES } from '../../viewer/src/model/console-example.js';
 
@@ -32,13 +32,8 @@ const options = ([width, height], colorScheme) => {
 const SESSION = ['6', 'n', '0 1 5', '1 2 7', '2 0 3', '3 4 1', '4 5 2', '5 3 9', '0 3 4', '1 4 6', '2 5 8', '0 5 1', '1 3 2'];
 
 /** Pastes lines into the console's input line, as a clipboard paste does, and waits for the program. */
-async function paste(page, lines) {
-  await page.evaluate((text) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', text);
-    document.getElementById('console-input').dispatchEvent(
-      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, lines.map((l) => `${l}\n`).join(''));
+async function pasteLines(page, lines) {
+  await paste(page, lines.map((l) => `${l}\n`).join(''));
   await settled(page);
   await page.waitForSelector('#drawing[data-settled]', { state: 'attached', timeout: 60000 });
 }
@@ -162,7 +157,7 @@ describe('the console reads like a terminal', { concurrency: 3 }, () => {
       test(`${size.join('x')} ${scheme}: words whole, the input after the last prompt, rows enough, the drawing half the height`, () =>
         withPage('', async (page) => {
           await settled(page);
-          await paste(page, SESSION);
+          await pasteLines(page, SESSION);
           await frames(page);
           const at = await consoleAt(page);
           assert.match(at.lastText, /then return\): $/);
@@ -191,7 +186,7 @@ describe('the console reads like a terminal', { concurrency: 3 }, () => {
   test('Enlarge fills the window with the drawing, or the console, and the button or Esc puts it back', () =>
     withPage('', async (page) => {
       await settled(page);
-      await paste(page, SESSION.slice(0, 4));
+      await pasteLines(page, SESSION.slice(0, 4));
       const box = (id) => page.evaluate((id) => document.getElementById(id).getBoundingClientRect().toJSON(), id);
       const fills = (r) => r.left <= 0.5 && r.top <= 0.5 && r.right >= 1399.5 && r.bottom >= 849.5;
       for (const [button, part, how] of [['#enlarge', 'picture', 'Escape'], ['#enlarge', 'picture', 'button'],
@@ -233,7 +228,7 @@ describe('the phone', () => {
     test(`${scheme}: with the keyboard open, the drawing, the input line and the last row are in view, nothing over them`, () =>
       withPage('', async (page) => {
         await settled(page);
-        await paste(page, SESSION);
+        await pasteLines(page, SESSION);
         const typed = await keyboardOpen(page);
         assert.deepEqual({ ...typed, drawing: typed.drawing >= 150 },
                          { drawing: true, field: true, last: true, hit: 'console-input', focus: 'console-input' }, `${typed.drawing} px of drawing`);
@@ -250,7 +245,7 @@ describe('the phone', () => {
   test('one finger over the drawing scrolls the page, two pan and zoom it, a tap still highlights', () =>
     withPage('', async (page, context) => {
       await settled(page);
-      await paste(page, SESSION);
+      await pasteLines(page, SESSION);
       await page.evaluate(() => document.activeElement.blur());
       const cdp = await context.newCDPSession(page);
       const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });

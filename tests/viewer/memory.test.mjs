@@ -5,15 +5,24 @@
 // that a hover thickens only the arrows of what is hovered, in their own
 // colours, that it is one Tab stop whose keys go from record to record,
 // that every record's text is readable at Fit (also on a phone, light and
-// dark) with the heads in view however it is panned, and that one finger
-// scrolls the page while two pinch the view. Run:
+// dark) with the heads in view however it is panned, that one finger
+// scrolls the page while two pinch the view, and that records typed into
+// the console leave the view as opening the last link would, keeping what
+// was built and the zoom chosen. Run:
 //   EWG_PROGRAM=build/edge-weighted-graph node tests/viewer/memory.test.mjs
 // Exits 77 (skipped) when EWG_PROGRAM is unset or Chromium or
 // playwright-core is missing.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { prerequisitesOrSkip, usePages, setStep } from './browser.mjs';
+import { prerequisitesOrSkip, usePages, setStep, viewerUrl } from './browser.mjs';
+import { consoleSettled, typeLines, paste } from './typing.mjs';
 import { run, blocks, sessionInput } from '../model/native.mjs';
+import { bigSessionLines } from '../model/sessions.mjs';
+import { parseQuery } from '../../viewer/src/model/link.js';
+import { replay } from '../../viewer/src/model/replay.js';
+import { layout } from '../../viewer/src/model/memory-layout.js';
+import { keepsPlaces } from '../../viewer/src/model/memory-growth.js';
+import { MARGIN, MAX_FIT } from '../../viewer/src/view/memory-zoom.js';
 
 const env = await prerequisitesOrSkip('to make sessions with');
 const withPage = usePages(env, { width: 1400, height: 850 });
@@ -34,6 +43,8 @@ function triples(n, count, seed) {
 // range (drawn as a stub) and one first end out of range (refused).
 const TWELVE = [[0, 1, 4], [0, 2, 7], [1, 3, 2], [2, 3, 5], [3, 4, 1], [4, 5, 8], [5, 6, 3], [6, 7, 6], [7, 8, 2],
   [8, 9, 9], [9, 10, 4], [10, 11, 5], [11, 0, 7], [0, 1, 3], [0, 3, 6], [3, 12, 2], [12, 3, 1]];
+// 100 vertices, 300 records (the largest graph the view is drawn for), as bench/viewer types it.
+const BIG = bigSessionLines(100, 300).slice(2, -1).map((line) => line.trim().split(' ').map(Number));
 const RING30 = Array.from({ length: 60 }, (_, i) => [i % 30, (i + 1 + (i >= 30)) % 30, i]);
 
 // The boxes of the memory view as seen: how many, how many lie wholly in
@@ -421,4 +432,99 @@ describe('on a touch screen, two fingers pinch the view; one finger scrolls what
       assert.ok(after > before * 2, `pinched from ${before} to ${after}`);
     }, { hasTouch: true, viewport }));
   }
+});
+
+describe('records typed into the console', () => {
+  const held = (page) => page.evaluate(() => document.querySelectorAll('#memory [data-box]:not([data-second])').length);
+  // The room the view lays its picture out in, as it is now.
+  const room = (page) => page.evaluate(() => { const v = document.querySelector('#memory svg'); return v && [v.clientWidth, v.clientHeight]; })
+    .then((size) => size && { width: size[0] - 2 * MARGIN, height: size[1] - 2 * MARGIN, maxScale: MAX_FIT });
+  // Types a triple and waits for its box: { kept, before, after }, kept
+  // saying whether the boxes and the pointers between them drawn before
+  // are the same elements still, before and after the rooms of the two layouts.
+  async function typeRecord(page, triple) {
+    const n = await held(page) + 1, before = await room(page);
+    await page.evaluate(() => { window.__drawn = [...document.querySelectorAll('#memory [data-box], #memory [data-next-all], #memory [data-next-adj]')]; });
+    await typeLines(page, [triple.join(' ')]);
+    await page.waitForSelector(`#memory [data-box][data-record="${n}"]`, { state: 'attached' });
+    return { kept: await page.evaluate(() => window.__drawn.every((e) => e.isConnected)), before, after: await room(page) };
+  }
+  // The view's markup once it is the same on two frames running.
+  const markup = (page) => page.evaluate(() => new Promise((done) => {
+    const now = () => document.querySelector('#memory svg').outerHTML;
+    let last = now();
+    const tick = () => requestAnimationFrame(() => { const m = now(); if (m === last) done(m); else { last = m; tick(); } });
+    tick();
+  }));
+
+  // name, vertices, directed, triples pasted, then those typed, what became of what was built at least once
+  const cases = [
+    ['undirected: on chains, a refused duplicate, a self-loop, ends out of range', 6, false, [],
+      [[0, 1, 5], [1, 2, 7], [1, 0, 2], [3, 3, 1], [2, 9, 4], [7, 1, 3], [0, 2, 6]], ['kept']],
+    ['directed: a refused duplicate and records on no chain among records on chains', 4, true, [],
+      [[0, 1, 5], [0, 1, 9], [5, 0, 1], [1, 2, 3], [6, 1, 1], [2, 3, 4], [1, 0, 2]], ['kept', 'built']],
+    ['undirected, 100 vertices: rows grown push the rows after them down and into the next column', 100, false,
+      BIG.slice(0, 250), BIG.slice(250, 258), ['kept', 'moved']],
+  ];
+  for (const [name, count, directed, pasted, triples, expected] of cases) {
+    test(`${name}: after each record the view is as its link opened afresh shows it, and what was built is kept unless its rows go into other columns`, () =>
+      withPage('', async (page) => {
+        // (the links the program prints, one a record, opened in a page of their own)
+        const all = [...pasted, ...triples];
+        const links = blocks(run(sessionInput(count, directed, all))).map((b) => b.query);
+        assert.equal(links.length, all.length);
+        const graph = parseQuery(links.at(-1));
+        const context = await page.context().browser().newContext({ viewport: { width: 1400, height: 850 } });
+        const fresh = await context.newPage();
+        try {
+          await consoleSettled(page);
+          await typeLines(page, [String(count), directed ? 'y' : 'n']);
+          if (pasted.length) {
+            await paste(page, pasted.map((t) => `${t.join(' ')}\n`).join(''));
+            await consoleSettled(page);
+            await page.waitForSelector(`#memory [data-box][data-record="${pasted.length}"]`, { state: 'attached' });
+          }
+          const ways = [];
+          for (const [j, t] of triples.entries()) {
+            const k = pasted.length + j, { kept, before, after } = await typeRecord(page, t);
+            // What was built is kept unless its rows go into another number of
+            // columns: as it was where the layout keeps every box where it
+            // was, else moved (the first record has no view before it).
+            const was = before && layout(replay(graph, k), before), now = layout(replay(graph, k + 1), after);
+            const at = new Map(now.boxes.map((b) => [b.key, b]));
+            const boxesMoved = was && was.boxes.some((b) => at.get(b.key).x !== b.x || at.get(b.key).y !== b.y);
+            const way = !was ? 'first' : keepsPlaces(was, now) ? 'kept' : was.columns !== now.columns ? 'built'
+              : boxesMoved ? 'moved' : 'heads moved';
+            ways.push(way);
+            if (was) assert.equal(kept, way !== 'built', `record ${k + 1}: ${way}`);
+            await fresh.goto(viewerUrl(links[k]));
+            assert.equal(await markup(page), await markup(fresh), `record ${k + 1}: ${way}`);
+          }
+          for (const way of expected) assert.ok(ways.includes(way), `${way} among ${ways}`);
+        } finally {
+          await context.close();
+        }
+      }));
+  }
+
+  test('zoomed in, the zoom stays as records are typed, the newest record in view; at Fit, the view frames them all', () =>
+    withPage('', async (page) => {
+      await consoleSettled(page);
+      await paste(page, sessionInput(30, false, RING30.slice(0, 40)).replace(/-1 -1 -1\n$/, ''));
+      await consoleSettled(page);
+      await page.waitForSelector('#memory [data-box][data-record="40"]', { state: 'attached' });
+      for (let i = 0; i < 3; i++) await page.click('#memory-zoom-in');
+      const zoomed = await scale(page);
+      for (const t of RING30.slice(40, 46)) {
+        await typeRecord(page, t);
+        const s = await seen(page);
+        assert.equal(await scale(page), zoomed, `after ${t}: the zoom chosen`);
+        assert.ok(s.inside < s.boxes, `after ${t}: still zoomed in`);
+        assert.ok(s.newest.find((b) => !b.key.endsWith("'")).inside, `after ${t}: the newest record in view`);
+      }
+      await page.click('#memory-fit');
+      await typeRecord(page, RING30[46]);
+      const s = await seen(page);
+      assert.equal(s.inside, s.boxes, 'at Fit, every box in view');
+    }));
 });

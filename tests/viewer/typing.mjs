@@ -1,5 +1,6 @@
 // Typing into the page's console as a person does, for the browser tests:
-// a line into the field, Enter, and a wait until the program has taken it.
+// a line into the field, Enter, and a wait until the program has taken it;
+// or text pasted into the field at once.
 
 /** Waits until the program waits for input or has ended, nothing queued. */
 export const consoleSettled = (page) =>
@@ -12,4 +13,14 @@ export async function typeLines(page, lines) {
     await page.press('#console-input', 'Enter');
     await consoleSettled(page);
   }
+}
+
+/** Pastes text into the input line, as a clipboard paste does. */
+export function paste(page, text) {
+  return page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.getElementById('console-input').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
 }

@@ -50,10 +50,12 @@ export function makeMemoryZoom(view, picture, columns, placed) {
   const measure = () => { W = view.clientWidth; Hv = view.clientHeight; };
 
   return {
-    fit() {
+    // measured: the view's size is as measure() last found it (read before
+    // the view's elements changed, it costs no layout of them).
+    fit(measured = false) {
       const shown = placed();
       if (!shown) return;
-      measure();
+      if (!measured) measure();
       const t = fitTransform({ x: 0, y: 0, width: shown.width, height: shown.height }, W, Hv, MARGIN, MAX_FIT);
       behaviour.scaleExtent([Math.min(t.k, 1) / 2, MAX_ZOOM]);
       put(t);

@@ -18,11 +18,19 @@
 // (model/memory-summary.js), whose keys go from record to record
 // (memory-keys.js); the listings above are its text. Costs: a graph's
 // elements are made once, when it is first shown (linear in its records);
-// a step then adds or takes away only those of the records between the two steps.
+// a step then adds or takes away only those of the records between the two
+// steps. A record typed makes only its own boxes and pointers, and the zoom
+// the user chose stays: where the boxes shown keep their places
+// (model/memory-growth.js) nothing else changes; where rows grown push
+// others down or along, what is built is moved in place (linear in the
+// records, but no element is made again); where the rows go into another
+// number of columns, the view is built afresh.
 import { replay } from '../model/replay.js';
 import { layout, allEdgesPointer } from '../model/memory-layout.js';
+import { keepsPlaces } from '../model/memory-growth.js';
+import { carriesOn } from '../model/page-state.js';
 import { memorySummary } from '../model/memory-summary.js';
-import { el, arrow, marker, build, link } from './memory-elements.js';
+import { el, arrow, marker, build, grow, link } from './memory-elements.js';
 import { wireLight } from './memory-light.js';
 import { makeMemoryZoom, MARGIN, MAX_FIT } from './memory-zoom.js';
 import { wireMemoryKeys } from './memory-keys.js';
@@ -35,8 +43,10 @@ const GROW_SHARE = 0.75;     // or this share of the window where its text would
 const FONT_PX = 11, READ_PX = 8;   // the view's font size, as style.css sets it, and the least readable on screen
 
 // The view in container, with its buttons ({ fit, zoomIn, zoomOut }).
-// render(graph, step) shows graph's store after step records (graph null:
-// nothing), or says why it does not; it returns true when it is drawn.
+// render(graph, step, grown) shows graph's store after step records (graph
+// null: nothing), or says why it does not; it returns true when it is
+// drawn. grown says that graph is the one shown with records typed since
+// (model/page-state.js).
 export function makeMemoryView(container, buttons) {
   const layers = { under: el('g', {}), boxes: el('g', {}), over: el('g', {}), heads: el('g', { class: 'heads' }) };
   const picture = el('g', { class: 'picture' }, layers.under, layers.boxes, layers.over);
@@ -117,17 +127,30 @@ export function makeMemoryView(container, buttons) {
     const room = { width: view.clientWidth - 2 * MARGIN, height: view.clientHeight - 2 * MARGIN, maxScale: MAX_FIT };
     return layout(store, room.width > 0 && room.height > 0 ? room : null);
   }
+  const atOf = (placed) => new Map(placed.boxes.map((b) => [b.key, b]));
   function lay(graph, store, placed = placeIn(store)) {
     clearLit();
     for (const layer of Object.values(layers)) layer.replaceChildren();
-    shown = { graph, store, placed, at: new Map(placed.boxes.map((b) => [b.key, b])), step: 0, allPointer: null };
+    shown = { graph, store, placed, at: atOf(placed), step: 0, allPointer: null };
     shown.built = build(store, placed, layers);
     zoomer.again();
+  }
+  // Keeps what is built for the graph shown and adds the records graph has
+  // after its last one, moving what is built in place where the boxes do
+  // not keep their places; says whether it could (not when the rows go
+  // into another number of columns).
+  function extend(graph, store) {
+    const placed = placeIn(store), kept = keepsPlaces(shown.placed, placed);
+    if (!kept && placed.columns !== shown.placed.columns) return false;
+    grow(shown.built, store, placed, layers, shown.graph.records.length, !kept);
+    Object.assign(shown, { graph, store, placed, at: atOf(placed) });
+    zoomer.again();
+    return true;
   }
 
   const disable = (off) => { for (const b of Object.values(buttons)) b.disabled = off; };
   return {
-    render(graph, step) {
+    render(graph, step, grown = false) {
       if (!graph) { shown = null; container.replaceChildren(); return false; }
       if (graph.count > MEMORY_MAX_VERTICES || graph.records.length > MEMORY_MAX_RECORDS) {
         shown = null;
@@ -137,14 +160,18 @@ export function makeMemoryView(container, buttons) {
       }
       disable(false);
       const fresh = shown?.graph !== graph;
+      grown = fresh && grown && !!shown && carriesOn(graph, shown.graph);
+      // A user who zoomed in on a part keeps it as records are typed, even where the view is built afresh.
+      const keepZoom = grown && zoomer.touched();
       if (view.parentNode !== container) container.replaceChildren(view);
       if (fresh) {
         const store = replay(graph);
         view.style.height = `${heightFor(store)}px`;
-        lay(graph, store);
+        zoomer.measure();   // (now, as the layout reads the size anyway: after the elements change it would lay them out at once)
+        if (!(grown && extend(graph, store))) lay(graph, store);
       }
       const newest = moveTo(step);
-      if (fresh) zoomer.fit();
+      if (fresh && !keepZoom) zoomer.fit(true);
       else if (newest.length) zoomer.reveal(newest);
       return true;
     },

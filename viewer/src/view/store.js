@@ -36,6 +36,6 @@ export function renderStore(state, change, store, input) {
   if (change.told) return;
   renderListings(store, change.graph !== 'new', $('adjacency'), $('all-edges'));
   for (const id of ['adjacency', 'all-edges']) markNewest($(id), step);
-  $('memory-key').hidden = !memory.render(graph, step);
+  $('memory-key').hidden = !memory.render(graph, step, change.graph === 'grown');
   renderProgramInput(input, $('export-input'), $('export-input-note'));
 }
