@@ -128,6 +128,30 @@ describe('the store panel shows the model\'s store', () => {
       }
     });
   });
+
+  // However its lines are laid out, a listing shows each on one row, one
+  // line height below the one before, and scrolled to its end it shows its
+  // longest line whole with the listing's padding after it, as a <pre> does.
+  test('a listing\'s lines are a row each, and its longest line ends inside its padding', () => {
+    const n = 40, m = 400;   // (pairs all different: every record is on both chains)
+    return withPage(`?u&w&graph=${n},` + Array.from({ length: m }, (_, i) => `${i % n},${(i + 1 + Math.floor(i / n)) % n},${i}`).join(','), async (page) => {
+      await page.waitForFunction(() => document.querySelectorAll('#all-edges .line').length > 0);
+      for (const id of ['adjacency', 'all-edges']) {
+        const g = await page.evaluate((id) => {
+          const el = document.getElementById(id), style = getComputedStyle(el);
+          el.scrollLeft = el.scrollWidth;
+          const tops = [...el.querySelectorAll('.line')].map((l) => l.getClientRects()[0].top);
+          const ends = [...el.querySelectorAll('.entry')].map((e) => e.getBoundingClientRect().right);
+          return { rows: tops.slice(1).map((t, k) => Math.round((t - tops[k]) * 100) / 100), lineHeight: parseFloat(style.lineHeight),
+                   wide: el.scrollWidth > el.clientWidth, gap: el.getBoundingClientRect().left + el.clientLeft + el.clientWidth - Math.max(...ends),
+                   padding: parseFloat(style.paddingRight) };
+        }, id);
+        assert.deepEqual([...new Set(g.rows)], [g.lineHeight], `${id}: the lines' rows`);
+        if (id === 'adjacency') assert.ok(g.wide, 'the adjacency lists are wider than their box');
+        if (g.wide) assert.ok(Math.abs(g.gap - g.padding) < 1, `${id}: ${g.gap} px after the longest line, padding ${g.padding} px`);
+      }
+    });
+  });
 });
 
 describe('download as program input', () => {

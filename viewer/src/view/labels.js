@@ -69,9 +69,10 @@ export function makeLabels(layer, copies, note, idLayers) {
     });
     for (const [record, el] of made) if (!wanted.has(record)) { el.remove(); made.delete(record); }
     note.hidden = left === 0;
-    note.textContent = !left ? '' : readable
+    const says = !left ? '' : readable
       ? `${left} of ${parts.items.length} weights are left out where they would overlap: zoom in to see them.`
       : 'The weights are too small to read at this zoom: zoom in to see them.';
+    if (note.textContent !== says) note.textContent = says;   // (the same text set again is laid out again)
   }
   function clear() { made.clear(); placed = null; layer.replaceChildren(); note.hidden = true; }
   return { update, clear };
