@@ -1,0 +1,34 @@
+// The store at any step of a graph, taken from the graph's whole replay
+// (replay.js) rather than replayed again: a record's fate is settled when
+// it is typed, a chain only grows at its tail and the all-edges chain at
+// its head, so the store after the first `step` records is the whole one
+// cut back: each chain to its entries of records up to step, the
+// all-edges chain to its last step records, the fates to their first step.
+// The whole replay is made once per graph (kept while the graph is); a
+// step then costs a cut of each chain (a search in it) and two array
+// copies, not the offers a replay makes. Pure: the same store as
+// replay(graph, step), with its fates and entries the same objects at
+// every step.
+import { replay } from './replay.js';
+
+const whole = new WeakMap();   // graph -> replay(graph)
+
+export function storeAt(graph, step = graph.records.length) {
+  if (!whole.has(graph)) whole.set(graph, replay(graph));
+  const all = whole.get(graph), total = graph.records.length;
+  step = Math.max(0, Math.min(step, total));
+  if (step === total) return all;
+  const chains = all.chains.map((chain) => chain.slice(0, kept(chain, step)));
+  return { directed: all.directed, count: all.count, step, chains,
+           allEdges: all.allEdges.slice(total - step), fates: all.fates.slice(0, step) };
+}
+
+// How many of a chain's entries (oldest first) are of records up to step.
+function kept(chain, step) {
+  let lo = 0, hi = chain.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (chain[mid].record.i <= step) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
