@@ -1,6 +1,6 @@
 // The store at a step cut from the graph's whole replay (store-at.js) is
 // the store a replay up to that step makes, at every step, in any order of
-// steps; and a step's view (drawn.js viewAt, classify) is the view made
+// steps, made afresh or from the store of the step before; and a step's view (drawn.js viewAt, classify) is the view made
 // afresh from that store. In plain node:
 //   node --test tests/model/store-at.test.mjs
 import { test } from 'node:test';
@@ -36,9 +36,14 @@ const plain = (store) => ({ ...store, fates: store.fates.map((f) => [f.record, f
 for (const query of GRAPHS) {
   test(`the store and the view at every step of ${query.slice(0, 40)}`, () => {
     const graph = parseQuery(query), total = graph.records.length;
+    let was = null;
     for (const step of order(total)) {
       const at = Math.max(0, Math.min(step, total)), store = storeAt(graph, step), fresh = replay(graph, at);
       assert.deepEqual(plain(store), plain(fresh), `store at step ${step}`);
+      // (and made from the store of the step before, as the page makes it)
+      const next = storeAt(graph, step, was);
+      assert.deepEqual(plain(next), plain(fresh), `store at step ${step} from step ${was?.step}`);
+      was = next;
       const view = viewAt(graph, store);
       // (made afresh: the records with their states, and a view classify has not seen)
       const records = graph.records.slice(0, at).map((r) => ({ ...r, state: fresh.fates[r.i - 1].state }));

@@ -73,7 +73,7 @@ function apply({ state: now, change }) {
   } else if (was.message) quiet();
   if (!change) return;
   if (!now.graph) store = null;
-  else if (!store || change.graph || store.step !== now.step) store = storeAt(now.graph, now.step);
+  else if (!store || change.graph || store.step !== now.step) store = storeAt(now.graph, now.step, store);
   if (change.graph === 'new' || change.graph === 'cleared') highlighter.clear();
   // (First the page's layout for a graph shown or none, style.css: the picture reads the drawing's size.)
   if (change.graph) document.body.classList.toggle('graph-shown', Boolean(now.graph));
