@@ -154,6 +154,40 @@ describe('the store panel shows the model\'s store', () => {
   });
 });
 
+// Steps taken in a burst, with no frame between them (a slider dragged
+// fast, keys held down), as the page's one task: after each burst the
+// drawing holds each drawable record up to the step once, in the order
+// typed (the order they are painted in), with the store's state, and the
+// listings and the newest are the model's at the last step of the burst.
+test('bursts of steps: the drawing and the listings are those of the last step of each', () => {
+  const n = 60, m = 700;
+  const q = `?u&w&graph=${n},` + Array.from({ length: m }, (_, i) =>
+    i % 41 === 3 ? `${n + 2},${n + 5},${i}` : i % 29 === 7 ? `${i % n},${n + 1},${i}` : `${(i * 13) % n},${(i * 5 + 2) % n},${i % 7}`).join(',');
+  const graph = parseQuery(q);
+  const drawable = (step) => graph.records.filter((r) => r.i <= step && (r.a < n || r.b < n)).map((r) => String(r.i));
+  const bursts = [[m - 1, m - 2, m - 3, m - 100], [0, 5, m, 1], [350, 349, 351, 200, 600, 10], [m, 0], [0, m], [m - 1, 3, m - 250]];
+  return withPage(q, async (page) => {
+    for (const burst of bursts) {
+      await page.evaluate((steps) => {
+        const slider = document.getElementById('step');
+        for (const k of steps) { slider.value = k; slider.dispatchEvent(new Event('input', { bubbles: true })); }
+      }, burst);
+      const step = burst[burst.length - 1], where = `after ${burst.join(', ')}`;
+      const shown = await readStore(page);
+      const drawn = await page.$$eval('#edges [data-record]', (els) => els.map((e) => e.dataset.record));
+      assert.deepEqual(drawn, drawable(step), `${where}: the records drawn, in order`);
+      assert.deepEqual(shown.newest, step ? [String(step)] : [], `${where}: newest`);
+      // (a long listing is made as it is read: its lines made are the model's first ones)
+      const store = replay(graph, step), want = listings(store), lines = (t) => t.split(/(?<=\n)/).filter(Boolean);
+      assert.equal(shown.adjacency, want.adjacency, `${where}: adjacency`);
+      const made = lines(shown.allEdges), all = lines(want.allEdges);
+      assert.ok(made.length >= Math.min(300, all.length), `${where}: ${made.length} all-edges lines made`);
+      assert.deepEqual(made, all.slice(0, made.length), `${where}: all edges`);
+      for (const [i, state] of Object.entries(shown.drawn)) assert.equal(state, store.fates[i - 1].state, `${where}: state of ${i}`);
+    }
+  });
+});
+
 describe('download as program input', () => {
   async function download(page) {
     const [file] = await Promise.all([page.waitForEvent('download'), page.click('#export-input')]);

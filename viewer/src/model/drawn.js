@@ -14,24 +14,46 @@ export const LABEL_MAX = 14;   // longer weights are cut on the label, with the 
 // The records drawn at a step: the graph's first store.step records, each
 // with what became of it in the store (replay's: its state, and its fate,
 // whose refusal lines are made only when read), and each vertex's list length.
+// A record's fate is settled when it is typed, so the records of every
+// step are the first ones of the graph's: they are made once per graph, as
+// far as a step asks, sorted as classify sorts them, and a step takes a
+// copy of as many (its sorting is kept for classify to give back).
 export function viewAt(graph, store) {
-  const records = graph.records.slice(0, store.step).map((r) => {
-    const fate = store.fates[r.i - 1];
-    return { ...r, state: fate.state, fate };
-  });
-  return { directed: graph.directed, count: graph.count, records, listed: store.chains.map((chain) => chain.length) };
+  const m = madeUpTo(graph, store), step = store.step;
+  const view = { directed: graph.directed, count: graph.count, records: m.records.slice(0, step),
+                 listed: store.chains.map((chain) => chain.length) };
+  sortedViews.set(view, { drawn: m.drawn.slice(0, m.drawnUpTo[step]), undrawable: m.undrawable.slice(0, step - m.drawnUpTo[step]) });
+  return view;
+}
+
+const made = new WeakMap();         // graph -> { records, drawn, undrawable, drawnUpTo }: drawnUpTo[k] of the first k records are drawn
+const sortedViews = new WeakMap();  // a view viewAt made -> its classify()
+
+function madeUpTo(graph, store) {
+  let m = made.get(graph);
+  if (!m) made.set(graph, m = { records: [], drawn: [], undrawable: [], drawnUpTo: [0] });
+  for (let k = m.records.length; k < store.step; k++) {
+    const fate = store.fates[k], r = { ...graph.records[k], state: fate.state, fate };
+    m.records.push(r);
+    sortInto(r, graph.count, m.drawn, m.undrawable);
+    m.drawnUpTo.push(m.drawn.length);
+  }
+  return m;
 }
 
 // Sorts the view's records into drawn ones (with kind and end) and undrawable ones.
-export function classify({ count, records }) {
+export function classify(view) {
+  if (sortedViews.has(view)) return sortedViews.get(view);
   const drawn = [], undrawable = [];
-  for (const r of records) {
-    const okA = isVertex(r.a, count), okB = isVertex(r.b, count);
-    if (okA && okB) drawn.push({ r, a: r.a, b: r.b, kind: r.a === r.b ? 'loop' : 'pair', end: r.a });
-    else if (okA || okB) drawn.push({ r, a: r.a, b: r.b, kind: 'stub', end: okA ? r.a : r.b, missing: okA ? r.b : r.a });
-    else undrawable.push(r);
-  }
+  for (const r of view.records) sortInto(r, view.count, drawn, undrawable);
   return { drawn, undrawable };
+}
+
+function sortInto(r, count, drawn, undrawable) {
+  const okA = isVertex(r.a, count), okB = isVertex(r.b, count);
+  if (okA && okB) drawn.push({ r, a: r.a, b: r.b, kind: r.a === r.b ? 'loop' : 'pair', end: r.a });
+  else if (okA || okB) drawn.push({ r, a: r.a, b: r.b, kind: 'stub', end: okA ? r.a : r.b, missing: okA ? r.b : r.a });
+  else undrawable.push(r);
 }
 
 // "3 → 4, weight 1e+06", then the record's state and reasons, one a line.

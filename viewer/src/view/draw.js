@@ -23,35 +23,36 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
   // Records stepped away from: record number -> [path, item], out of the DOM.
   const aside = previous ? previous.aside : new Map();
   const store = previous ? previous.shapes : new ShapeStore();   // the records' shapes, by item
-  const kept = new Map(previous ? previous.drawn.map((d, k) => [d.r.i, [previous.paths[k], previous.items[k]]]) : []);
-  const paths = [], items = [];
+  // The records drawn are always the first ones of the graph that are
+  // drawable, in order, so two views share the records up to where they
+  // part (same: the records both have), and only those after it change.
+  const was = previous ? previous.drawn : [];
+  let same = 0;
+  while (same < drawn.length && same < was.length && drawn[same].r.i === was[same].r.i) same++;
+  const paths = previous ? previous.paths.slice(0, same) : [], items = previous ? previous.items.slice(0, same) : [];
   const touched = new Set();   // the vertices of records made, brought back or taken away (a first view shapes all)
   const touch = (d) => { touched.add(d.end); if (d.kind === 'pair') touched.add(d.b); };
+  if (previous) takeAway(layers.edges, previous, same);
+  for (let k = same; k < was.length; k++) { aside.set(was[k].r.i, [previous.paths[k], previous.items[k]]); touch(was[k]); }
   const newPaths = document.createDocumentFragment();
   const models = {};   // a made path per kind, copied for each new record (cheaper than making each)
-  for (const d of drawn) {
-    let [path, item] = (previous && kept.get(d.r.i)) || [];
+  for (let k = same; k < drawn.length; k++) {
+    const d = drawn[k];
+    let [path, item] = aside.get(d.r.i) || [];
     if (path) {
-      kept.delete(d.r.i);
+      aside.delete(d.r.i);
     } else {
-      if (previous) touch(d);
-      if (aside.has(d.r.i)) {
-        [path, item] = aside.get(d.r.i);
-        aside.delete(d.r.i);
-      } else {
-        item = new Item(d, store);
-        path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
-        path.setAttribute('data-edge', d.r.key);
-        path.setAttribute('data-record', item.record);
-        path.setAttribute('data-state', item.state);
-      }
-      newPaths.appendChild(path);
+      item = new Item(d, store);
+      path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
+      path.setAttribute('data-edge', d.r.key);
+      path.setAttribute('data-record', item.record);
+      path.setAttribute('data-state', item.state);
     }
+    if (previous) touch(d);
+    newPaths.appendChild(path);
     paths.push(path);
     items.push(item);
   }
-  for (const [i, pair] of kept) { pair[0].remove(); aside.set(i, pair); }
-  if (previous) for (const d of previous.drawn) if (aside.has(d.r.i)) touch(d);
   const vertices = previous ? previous.vertices : [];
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
@@ -81,6 +82,17 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
                   layers, lifted: null, shapes: store };
   moveView(parts, at, previous && !movedSince(parts, at) ? touched : null);
   return parts;
+}
+
+// Takes the paths of previous's records from the k-th on out of the layer.
+// Each removed on its own costs more than the whole layer emptied at once
+// and the ones kept put back (which costs styling them again), once the
+// kept are fewer than half the removed.
+function takeAway(layer, previous, k) {
+  const gone = previous.paths.length - k;
+  if (gone <= 0) return;
+  if (2 * k < gone && layer.childElementCount === previous.paths.length) layer.replaceChildren(...previous.paths.slice(0, k));
+  else for (let j = k; j < previous.paths.length; j++) previous.paths[j].remove();
 }
 
 // What the labels (view/labels.js) and the view's extent need of a drawn

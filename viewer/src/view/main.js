@@ -9,7 +9,7 @@
 import * as pageState from '../model/page-state.js';
 import { linkFromText, linkQuery } from '../model/link.js';
 import { programInput } from '../model/program-input.js';
-import { replay } from '../model/replay.js';
+import { storeAt } from '../model/store-at.js';
 import { makePicture } from './picture.js';
 import { makePanel } from './panel.js';
 import { makeZoom, makeDrag, makeKeys } from './interact.js';
@@ -35,7 +35,7 @@ import { wireInterchange } from './interchange.js';
 
 const drawing = $('drawing'), viewport = $('viewport');
 let state = pageState.EMPTY;
-let store = null;   // replay's store at the state's step (a step's store is made once)
+let store = null;   // the store at the state's step (store-at.js: a step's store is cut from the graph's whole replay)
 
 // ---- the parts -----------------------------------------------------------
 
@@ -80,7 +80,7 @@ function apply({ state: now, change }) {
   if (now.selected !== was.selected) highlighter.show(now.selected);
   if (change.selected) return;   // the highlight alone
   if (!now.graph) store = null;
-  else if (!store || change.graph || store.step !== now.step) store = replay(now.graph, now.step);
+  else if (!store || change.graph || store.step !== now.step) store = storeAt(now.graph, now.step, store);
   // (First the page's layout for a graph shown or none, style.css: the picture reads the drawing's size.)
   if (change.graph) document.body.classList.toggle('graph-shown', Boolean(now.graph));
   if (change.run) { panel.render(now, change); return; }   // the run asked for: the algorithms panel alone

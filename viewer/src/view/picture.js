@@ -23,7 +23,7 @@ import { drawView, moveView, liftVertex, putBack } from './draw.js';
 import { makeLabels } from './labels.js';
 import { renderSummary, renderUndrawable } from './summary.js';
 import { renderLegend } from './legend.js';
-import { markNewest } from './newest.js';
+import { markNewest, markNewestOf } from './newest.js';
 import { $ } from './dom.js';
 
 const DRAG_LABELS_AT_DROP = 600;   // above this many records drawn, a dragged vertex's labels are placed at the drop
@@ -101,12 +101,16 @@ export function makePicture(drawing, zoomer, hooks) {
     // The legend is made from the graph's last record (a new or grown graph
     // is shown at it), so that stepping does not resize the drawing.
     if (change.graph) renderLegend(store.fates, stubs());
-    markNewest(drawing, now.step);
+    markNewest(layers.labels, now.step);
+    markNewestOf(layers.edges, newestPath(parts, now.step));
     if (change.graph === 'new') { fit(); startSettling(); return; }
     relabel();
     hooks.drawn();
     if (change.graph === 'grown' && follows()) fit();
   }
+
+  // The path of record #step, if drawn: the last one drawn (they are drawn in order).
+  const newestPath = (p, step) => (p.drawn.length && p.drawn[p.drawn.length - 1].r.i === step ? [p.paths[p.paths.length - 1]] : []);
 
   // ---- dragging ----------------------------------------------------------
   // The vertex follows the pointer and stays where it is dropped; the
