@@ -7,12 +7,13 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { escapeText, escapeAttribute, escapeWide, writeElement } from '../../viewer/src/model/markup.js';
 import { writeRecordPath, writeVertexCircle } from '../../viewer/src/model/drawing-markup.js';
-import { describe as tooltip, viewAt, vertexName, ARROWS } from '../../viewer/src/model/drawn.js';
+import { describe as tooltip, describeInto, viewAt, vertexName, ARROWS } from '../../viewer/src/model/drawn.js';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
 import { R } from '../../viewer/src/model/curves.js';
 
 const written = (write) => { const out = []; write(out); return out.join(''); };
+const references = { directed: escapeWide(ARROWS.directed), undirected: escapeWide(ARROWS.undirected) };
 const ascii = (s) => /^[\x00-\x7f]*$/.test(s);
 
 describe('escaping', () => {
@@ -52,18 +53,23 @@ describe('elements', () => {
   });
 
   // What the page gives a record's path and a vertex's circle (view/draw.js), written
-  // by the fast writers and by the element writer.
+  // by the fast writers and by the element writer; a record's title is its tooltip's text.
   const records = [
-    ['edge pair', '0,1,5', 1, 'linked', 'M0,0 Q1.5,2 3,4', '0 &#8212; 1, weight 5'],
-    ['edge loop newest', '2,2,-1e+06', 12, 'refused', 'M1,2 C3,4 5,6 7,8', ''],
-    ['edge stub', '3,9,0.5', 3, 'partial', 'M1,1 L2,2', 'a\nb'],
-    ['edge pair', 'x<y&"z"', 4, 'linked', 'M0,0 L1,1', 'a &lt; b'],   // (no link holds such a key; still escaped)
+    ['edge pair', 'M0,0 Q1.5,2 3,4', { i: 1, a: 0, b: 1, w: '5', key: '0,1,5', state: 'linked' }, false],
+    ['edge loop newest', 'M1,2 C3,4 5,6 7,8', { i: 12, a: 2, b: 2, w: '-1e+06', key: '2,2,-1e+06', state: 'refused',
+                                                reasons: ['addAdj(): duplicate adjacency. Edge #12 already exists for 2.'] }, true],
+    ['edge stub', 'M1,1 L2,2', { i: 3, a: 3, b: 9, w: '0.5', key: '3,9,0.5', state: 'partial' }, false],
+    ['edge pair', 'M0,0 L1,1', { i: 4, a: 0, b: 1, w: 'x<y>', key: '0,1,x<"&"y', reasons: ['a & b'] }, true],   // (no link holds such a weight; still escaped)
   ];
-  for (const [cls, key, record, state, d, title] of records) {
-    test(`a record's path: ${key}${title ? ', titled' : ''}`, () => {
-      assert.equal(written((out) => writeRecordPath(out, cls, key, record, state, d, title)),
-                   written((out) => writeElement(out, 'path', ['class', cls, 'data-edge', key, 'data-record', record, 'data-state', state, 'd', d], title)));
-    });
+  for (const [cls, d, r, directed] of records) {
+    for (const titled of [true, false]) {
+      test(`a record's path: ${r.key}${titled ? ', titled' : ''}`, () => {
+        assert.equal(written((out) => writeRecordPath(out, r, directed, cls, d, titled)),
+                     written((out) => writeElement(out, 'path', ['class', cls, 'data-edge', r.key, 'data-record', r.i, 'data-state', r.state || 'linked', 'd', d],
+                                                   titled ? escapeText(tooltip(r, directed)) : '')));
+        assert.ok(ascii(written((out) => writeRecordPath(out, r, directed, cls, d, titled))));
+      });
+    }
   }
   const vertices = [['vertex', 0, vertexName(0, 2), 177, 40.5, true], ['vertex', 12, vertexName(12, 1), -598.6, 0, false],
                     ['vertex', 3, 'say "3" & <more>', 1, 2, true]];
@@ -84,9 +90,8 @@ describe('a record\'s title in a file', () => {
     test(query, () => {
       const graph = parseQuery(query), view = viewAt(graph, replay(graph, graph.records.length));
       assert.ok(view.records.some((r) => r.fate.reasons.length), 'some records are refused somewhere, with reasons');
-      const references = { directed: escapeWide(ARROWS.directed), undirected: escapeWide(ARROWS.undirected) };
       for (const r of view.records) {
-        const markup = tooltip(r, graph.directed, escapeText, references);
+        const markup = written((out) => describeInto(out, r, graph.directed, escapeText, references));
         assert.equal(markup, escapeText(tooltip(r, graph.directed)), `record #${r.i}: the tooltip's text, escaped`);
         assert.ok(ascii(markup), markup);
       }
@@ -94,7 +99,7 @@ describe('a record\'s title in a file', () => {
   }
   test('a weight and reasons with markup characters are escaped, the arrow written as given', () => {
     const r = { i: 1, a: 0, b: 1, w: '<5>', state: 'refused', reasons: ['a & "b"'] };
-    assert.equal(tooltip(r, false, escapeText, { directed: '->', undirected: '&#8212;' }),
+    assert.equal(written((out) => describeInto(out, r, false, escapeText, { directed: '->', undirected: '&#8212;' })),
                  '0 &#8212; 1, weight &lt;5&gt;\n(refused)\na &amp; &quot;b&quot;');
   });
 });

@@ -35,17 +35,19 @@ export function classify({ count, records }) {
 }
 
 // "3 → 4, weight 1e+06", then the record's state and reasons, one a line.
-// For a file's markup (view/layer-markup.js), markup(text) escapes what
-// follows "weight " (the one part of it that is not the page's own words and
-// numbers) and the arrow is written as arrows gives it, a reference: then
-// no character of the title is beyond ASCII (a string holding one takes two
-// bytes a character, and so would the file's text it is joined into).
+export const describe = (r, directed) => { const out = []; describeInto(out, r, directed); return out.join(''); };
+
+// describe's text as pieces pushed onto out. For a file's markup
+// (model/drawing-markup.js), markup(text) escapes the weight and the
+// reasons (what is not the page's own words and numbers), and the arrow is
+// written as arrows gives it, a reference: then no piece holds a character
+// beyond ASCII (a string holding one takes two bytes a character, and so
+// would the file's text it is joined into).
 export const ARROWS = { directed: '\u2192', undirected: '\u2014' };
-export function describe(r, directed, markup = (text) => text, arrows = ARROWS) {
-  let rest = r.w;
-  if (r.state && r.state !== 'linked') rest += `\n(${r.state})`;
-  for (const line of r.reasons || r.fate?.reasons || []) rest += `\n${line}`;
-  return `${r.a} ${directed ? arrows.directed : arrows.undirected} ${r.b}, weight ${markup(rest)}`;
+export function describeInto(out, r, directed, markup = (text) => text, arrows = ARROWS) {
+  out.push(r.a, ' ', directed ? arrows.directed : arrows.undirected, ' ', r.b, ', weight ', markup(r.w));
+  if (r.state && r.state !== 'linked') out.push('\n(', r.state, ')');
+  for (const line of r.reasons || r.fate?.reasons || []) out.push('\n', markup(line));
 }
 
 // A label: the weight, cut to LABEL_MAX, as every record shows it. A stub

@@ -12,14 +12,14 @@ import { bytesFromBase64 } from '../model/base64.js';
 import { arrowSize } from '../model/arrow.js';
 import { escapeWide } from '../model/markup.js';
 import { layerWriters } from './layer-markup.js';
-import { fileBlob } from './file-blob.js';
+import { blobSink, textSink } from './file-pieces.js';
 
 const MARGIN = 20;
 const PNG_MAX_SIDE = 4096;
 const HI_DPI = 2;   // a PNG's pixels per pixel of the page: its title and legend are twice the page's text
 
-// The drawing as a standalone SVG document, as the strings that make up
-// its text, in order. picture is the picture drawn (picture.js): the
+// Writes the drawing as a standalone SVG document into sink
+// (file-pieces.js). picture is the picture drawn (picture.js): the
 // records and vertices it drew are written from what it keeps of them
 // (layer-markup.js), each with its full text as its <title> when titled; the
 // rest of the drawing is a copy, changed for the file and written by the
@@ -27,7 +27,7 @@ const HI_DPI = 2;   // a PNG's pixels per pixel of the page: its title and legen
 // units make a pixel of the picture it is to be shown as (1 for the SVG
 // file, 1 / scale for a PNG drawn at scale), so that the title and legend
 // are as large as the page's text there.
-export function svgParts(drawing, picture, title = '', px = 1, titled = true) {
+export function writeSvg(sink, drawing, picture, title = '', px = 1, titled = true) {
   const b = drawnBox(drawing);
   const x = b.x - MARGIN, y = b.y - MARGIN, w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
   const cap = caption(title, kindsDrawn(drawing), w / px);
@@ -63,19 +63,15 @@ export function svgParts(drawing, picture, title = '', px = 1, titled = true) {
   copy.append(cap.head, cap.foot);
   // The copy's text, with the markup of each layer where its comment is.
   const text = escapeWide(new XMLSerializer().serializeToString(copy));
-  const out = [], parts = picture.parts() || NOTHING_DRAWN;
+  const parts = picture.parts() || NOTHING_DRAWN;
   let from = 0;
   for (const { layer, at } of written.map((layer) => ({ layer, at: text.indexOf(`<!--${layer.id}-->`) })).sort((p, q) => p.at - q.at)) {
-    out.push(text.slice(from, at));
-    layerWriters[layer.id](layer, parts, titled, picture.textOf, out);
+    sink.pieces.push(text.slice(from, at));
+    layerWriters[layer.id](layer, parts, titled, picture.textOf, sink);
     from = at + `<!--${layer.id}-->`.length;
   }
-  out.push(text.slice(from));
-  return out;
+  sink.pieces.push(text.slice(from));
 }
-
-// The drawing's text, as svgParts gives it, in one string.
-export const svgText = (...args) => svgParts(...args).join('');
 
 // What the layers are written from while no picture is drawn: nothing.
 const NOTHING_DRAWN = { paths: [], drawn: [], items: [], vertices: [], ids: null, listed: [], at: [] };
@@ -141,7 +137,9 @@ export function download(blob, name) {
 }
 
 export function downloadSvg(drawing, picture, title) {
-  download(fileBlob(svgParts(drawing, picture, title), 'image/svg+xml'), 'graph.svg');
+  const sink = blobSink('image/svg+xml');
+  writeSvg(sink, drawing, picture, title);
+  download(sink.blob(), 'graph.svg');
 }
 
 // Draws the standalone SVG on a canvas and downloads that as PNG: the
@@ -154,7 +152,9 @@ export async function downloadPng(drawing, picture, title) {
   const b = drawnBox(drawing), screen = drawing.getBoundingClientRect();
   const w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
   let scale = Math.min(HI_DPI, HI_DPI * screen.width / w, HI_DPI * screen.height / h, PNG_MAX_SIDE / Math.max(w, h));
-  const text = svgText(drawing, picture, title, HI_DPI / scale, false);
+  const sink = textSink();
+  writeSvg(sink, drawing, picture, title, HI_DPI / scale, false);
+  const text = sink.text();
   const img = new Image();
   img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
   await img.decode();
