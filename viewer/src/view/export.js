@@ -74,7 +74,7 @@ export function writeSvg(sink, drawing, picture, title = '', px = 1, titled = tr
 }
 
 // What the layers are written from while no picture is drawn: nothing.
-const NOTHING_DRAWN = { paths: [], drawn: [], items: [], vertices: [], ids: null, listed: [], at: [] };
+const NOTHING_DRAWN = { paths: [], drawn: [], vertices: [], ids: null, listed: [], at: [] };
 
 // A copy of el, but of each layer of hollow only an empty one, holding a
 // comment with its id where its elements go.
