@@ -97,20 +97,49 @@ describe('export and link', { concurrency: PARALLEL }, () => {
 
   // Each record and vertex of the file carries its own text, in the page's
   // order, with no highlight mark or tab stop of the page, while a vertex is
-  // highlighted and in focus.
+  // highlighted and in focus; and each element of the layers of records and
+  // vertices is the page's, attribute for attribute (the file writes them
+  // from what the page drew, not from the elements): also after steps back
+  // and forth (records stepped away from are put aside, then brought back),
+  // and with an algorithm's marks on them.
   const BIG = '?u&w&graph=300,' + Array.from({ length: 900 }, (_, i) => `${i % 300},${(i * 7 + 1) % 300},${i}`).join(',');
-  for (const [name, q, dash] of [['a small graph with a loop, a stub and a refused record', DIRECTED, '\u2192'],
-                                 ['300 vertices, 900 records', BIG, '\u2014']]) {
+  const stepAbout = async (page) => { for (const k of [400, 100, 700]) await setStep(page, k); };
+  const dijkstraDone = async (page) => {
+    await page.selectOption('#algorithm', 'dijkstra');
+    await page.fill('#algorithm-source', '0');
+    await page.click('#algorithm-run');
+    await page.waitForSelector('#algorithms[data-algorithm="dijkstra"]', { state: 'attached' });
+    await page.evaluate(() => {
+      const slider = document.getElementById('algorithm-step');
+      slider.value = slider.max;
+      slider.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await page.waitForSelector('#vertices [data-dist]', { state: 'attached' });
+  };
+  for (const [name, q, dash, act] of [['a small graph with a loop, a stub and a refused record', DIRECTED, '\u2192'],
+                                      ['300 vertices, 900 records', BIG, '\u2014'],
+                                      ['300 vertices, 900 records, stepped back and forth', BIG, '\u2014', stepAbout],
+                                      ['marked by Dijkstra\'s last step', DIRECTED, '\u2192', dijkstraDone]]) {
     test(`Download SVG titles every record and vertex as the page names it: ${name}`, () => withPage(q, async (page, context) => {
+      // (Each element of the two layers as [tag, attributes by name, text], but the page's
+      // tab stop and highlight mark; the title the file adds is no text of it.)
+      const layers = () => ['edges', 'vertices'].map((id) => [...document.getElementById(id).children].map((el) => [
+        el.localName,
+        el.getAttributeNames().filter((n) => n !== 'tabindex').sort().map((n) =>
+          [n, n === 'class' ? el.getAttribute(n).split(' ').filter((c) => c !== 'incident').join(' ') : el.getAttribute(n)]),
+        [...el.childNodes].filter((c) => c.nodeType === Node.TEXT_NODE).map((c) => c.data).join(''),
+      ]));
       const drawn = () => ({
         records: [...document.querySelectorAll('#edges [data-record]')].map((el) => [el.dataset.record, el.dataset.edge, el.dataset.state]),
         vertices: [...document.querySelectorAll('#vertices [data-vertex]')].map((el) => [el.dataset.vertex, el.getAttribute('aria-label')]),
       });
+      if (act) await act(page);
       await page.focus('[data-vertex="0"]');   // (the highlight marks its records "incident")
       assert.ok(await page.locator('.incident').count(), 'a highlight is shown');
-      const shown = await page.evaluate(drawn);
+      const shown = await page.evaluate(drawn), elements = await page.evaluate(layers);
       const alone = await context.newPage();
       await alone.goto(pathToFileURL((await save(page, '#export-svg', 'graph.svg')).path).href);
+      assert.deepEqual(await alone.evaluate(`(${layers})()`), elements, 'the layers\' elements, as the page has them');
       const file = await alone.evaluate((drawn) => ({
         ...eval(`(${drawn})`)(),
         titles: [...document.querySelectorAll('#edges [data-record]')].map((el) => el.querySelector('title')?.textContent),

@@ -57,10 +57,19 @@ function sortInto(r, count, drawn, undrawable) {
 }
 
 // "3 → 4, weight 1e+06", then the record's state and reasons, one a line.
-export function describe(r, directed) {
-  const lines = [`${r.a} ${directed ? '\u2192' : '\u2014'} ${r.b}, weight ${r.w}`];
-  if (r.state && r.state !== 'linked') lines.push(`(${r.state})`);
-  return [...lines, ...(r.reasons || r.fate?.reasons || [])].join('\n');
+export const describe = (r, directed) => { const out = []; describeInto(out, r, directed); return out.join(''); };
+
+// describe's text as pieces pushed onto out. For a file's markup
+// (model/drawing-markup.js), markup(text) escapes the weight and the
+// reasons (what is not the page's own words and numbers), and the arrow is
+// written as arrows gives it, a reference: then no piece holds a character
+// beyond ASCII (a string holding one takes two bytes a character, and so
+// would the file's text it is joined into).
+export const ARROWS = { directed: '\u2192', undirected: '\u2014' };
+export function describeInto(out, r, directed, markup = (text) => text, arrows = ARROWS) {
+  out.push(r.a, ' ', directed ? arrows.directed : arrows.undirected, ' ', r.b, ', weight ', markup(r.w));
+  if (r.state && r.state !== 'linked') out.push('\n(', r.state, ')');
+  for (const line of r.reasons || r.fate?.reasons || []) out.push('\n', markup(line));
 }
 
 // A label: the weight, cut to LABEL_MAX, as every record shows it. A stub

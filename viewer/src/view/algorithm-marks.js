@@ -6,12 +6,11 @@
 // Costs: the drawing's vertices and records are set only where a mark
 // changes; the listings and the memory view are gone over whole (they hold
 // a few hundred elements at most), and again when a listing grows lines.
-import { vertexMarks, recordMarks, vertexLabel } from '../model/algorithms/marks.js';
+import { vertexMarks, recordMarks, vertexLabel, VERTEX_MARKS } from '../model/algorithms/marks.js';
 import { R, f1 } from '../model/curves.js';
 import { svg } from './dom.js';
 
 const LABELS_MAX = 500;   // above this many vertices no label is written beside them (the marks stay)
-const RECORD_MARKS = ['data-tree', 'data-considered', 'data-cycle'];
 
 const setAttr = (el, name, value) => {
   if (value === null) { if (el.hasAttribute(name)) el.removeAttribute(name); } else if (el.getAttribute(name) !== value) el.setAttribute(name, value);
@@ -95,4 +94,4 @@ export function makeMarks(labelLayer, side, matrix) {
   };
 }
 
-const NONE = ['data-visit', 'data-dist', 'data-parent', 'data-frontier', 'data-current'].map((name) => [name, null]);
+const NONE = VERTEX_MARKS.map((name) => [name, null]);

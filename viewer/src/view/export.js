@@ -10,27 +10,30 @@ import { caption, kindsDrawn } from './caption.js';
 import { f1 } from '../model/curves.js';
 import { bytesFromBase64 } from '../model/base64.js';
 import { arrowSize } from '../model/arrow.js';
+import { escapeWide } from '../model/markup.js';
+import { layerWriters } from './layer-markup.js';
+import { blobSink, textSink } from './file-pieces.js';
 
 const MARGIN = 20;
 const PNG_MAX_SIDE = 4096;
 const HI_DPI = 2;   // a PNG's pixels per pixel of the page: its title and legend are twice the page's text
 
-// The drawing as a standalone SVG document (text). titleOf(el) gives the
-// full text of a record or vertex element, put in as its <title>; title is
-// the page's title line; px is how many of the file's units make a pixel of
-// the picture it is to be shown as (1 for the SVG file, 1 / scale for a PNG
-// drawn at scale), so that the title and legend are as large as the page's
-// text there. The layers of records and vertices (thousands of elements)
-// are not copied: the browser writes them out as they are (as quick as
-// XMLSerializer is), and their titles go into that text (layerMarkup); the
-// rest of the drawing is a copy, changed for the file.
-export function svgText(drawing, titleOf, title = '', px = 1) {
+// Writes the drawing as a standalone SVG document into sink
+// (file-pieces.js). picture is the picture drawn (picture.js): the
+// records and vertices it drew are written from what it keeps of them
+// (layer-markup.js), each with its full text as its <title> when titled; the
+// rest of the drawing is a copy, changed for the file and written by the
+// browser. title is the page's title line; px is how many of the file's
+// units make a pixel of the picture it is to be shown as (1 for the SVG
+// file, 1 / scale for a PNG drawn at scale), so that the title and legend
+// are as large as the page's text there.
+export function writeSvg(sink, drawing, picture, title = '', px = 1, titled = true) {
   const b = drawnBox(drawing);
   const x = b.x - MARGIN, y = b.y - MARGIN, w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
   const cap = caption(title, kindsDrawn(drawing), w / px);
   // The title above the drawing and the legend below it, as wide as they need.
   const top = y - cap.above * px, W = Math.max(w, cap.width * px), H = h + (cap.above + cap.below) * px;
-  const written = WRITTEN.map((id) => drawing.querySelector(`#${id}`)).filter(Boolean);
+  const written = Object.keys(layerWriters).map((id) => drawing.querySelector(`#${id}`)).filter(Boolean);
   const copy = copyBut(drawing, written);
   for (const a of ['id', 'class', 'role', 'aria-label', 'style', 'viewBox', 'tabindex']) copy.removeAttribute(a);
   copy.setAttribute('xmlns', SVG_NS);
@@ -49,7 +52,8 @@ export function svgText(drawing, titleOf, title = '', px = 1) {
   copy.querySelector('#dim')?.remove();
   copy.querySelector('#highlight')?.remove();
   copy.querySelector('#highlight-ends')?.remove();
-  forFile(copy.querySelectorAll(TITLED), drawing.querySelectorAll(TITLED_ELSEWHERE), titleOf);
+  // (the titled elements left in the copy, the weight labels, are titled as the tooltip names them)
+  forFile(copy.querySelectorAll('[data-record],[data-vertex]'), titled ? picture.textOf : () => '');
   copy.querySelectorAll('[class=""]').forEach((el) => el.removeAttribute('class'));
   cap.head.setAttribute('transform', `translate(${r1(x)},${r1(top)}) scale(${px})`);
   cap.foot.setAttribute('transform', `translate(${r1(x)},${r1(y + h)}) scale(${px})`);
@@ -57,16 +61,20 @@ export function svgText(drawing, titleOf, title = '', px = 1) {
                // (a unit over each edge, so that a picture of it has none uncovered)
                svg('rect', { class: 'background', x: r1(x - 1), y: r1(top - 1), width: r1(W + 2), height: r1(H + 2) }));
   copy.append(cap.head, cap.foot);
-  let text = escapeWide(new XMLSerializer().serializeToString(copy));
-  for (const layer of written) text = text.replace(`<!--${layer.id}-->`, () => layerMarkup(layer, titleOf));
-  return text;
+  // The copy's text, with the markup of each layer where its comment is.
+  const text = escapeWide(new XMLSerializer().serializeToString(copy));
+  const parts = picture.parts() || NOTHING_DRAWN;
+  let from = 0;
+  for (const { layer, at } of written.map((layer) => ({ layer, at: text.indexOf(`<!--${layer.id}-->`) })).sort((p, q) => p.at - q.at)) {
+    sink.pieces.push(text.slice(from, at));
+    layerWriters[layer.id](layer, parts, titled, picture.textOf, sink);
+    from = at + `<!--${layer.id}-->`.length;
+  }
+  sink.pieces.push(text.slice(from));
 }
 
-const TITLED = '[data-record],[data-vertex]';
-// The layers written out as they are rather than copied, and the titled
-// elements outside them.
-const WRITTEN = ['edges', 'vertices'];
-const TITLED_ELSEWHERE = TITLED.split(',').map((s) => `${s}:not(${WRITTEN.map((id) => `#${id} *`).join(', ')})`).join(',');
+// What the layers are written from while no picture is drawn: nothing.
+const NOTHING_DRAWN = { paths: [], drawn: [], vertices: [], ids: null, listed: [], at: [] };
 
 // A copy of el, but of each layer of hollow only an empty one, holding a
 // comment with its id where its elements go.
@@ -82,55 +90,17 @@ function copyBut(el, hollow) {
   return c;
 }
 
-// The markup of the elements in a layer, for the file: each record or
-// vertex with its title, and no tab stop or highlight mark. The layer's
-// elements of records and vertices have no children, so the browser writes
-// each as <tag .../>, and the k-th "/>" ends the k-th of them (the few
-// others, vertex ids, have text; a ">" in a value is written as "&gt;").
-// Where that does not hold, the layer is copied and written as the rest is.
-function layerMarkup(layer, titleOf) {
-  const els = layer.querySelectorAll(TITLED);
-  let text = inner(layer).split(' tabindex="-1"').join('');   // (the vertices' tab stop, as roving.js sets it)
-  if (text.includes(' incident')) text = text.replace(/ incident(?=[ "])/g, '');
-  const pieces = escapeWide(text).split('/>');
-  if (pieces.length !== els.length + 1 || /tabindex=/.test(text)) {
-    const copy = layer.cloneNode(true);
-    forFile(copy.querySelectorAll(TITLED), els, titleOf);
-    return inner(copy);
-  }
-  const out = [pieces[0]];
-  els.forEach((el, k) => {
-    const title = titleOf(el);
-    out.push(title ? `><title>${escapeXml(title)}</title></${el.localName}>` : '/>', pieces[k + 1]);
-  });
-  return out.join('');
-}
-
-// Readies els, the copies of the records and vertices originals, for the
-// file: each with its title, no tab stop and no highlight mark.
-function forFile(els, originals, titleOf) {
-  els.forEach((el, k) => {
+// Readies els, copies of records and vertices, for the file: each with its
+// title (titleOf reads the attributes, which the copy has), no tab stop
+// and no highlight mark.
+function forFile(els, titleOf) {
+  for (const el of els) {
     el.classList.remove('incident');
     el.removeAttribute('tabindex');
-    const text = titleOf(originals[k]);
+    const text = titleOf(el);
     if (text) el.prepend(svg('title', {}, text));
-  });
+  }
 }
-
-// The markup of what is inside el.
-function inner(el) {
-  if (!el.firstChild) return '';
-  const text = new XMLSerializer().serializeToString(el);
-  return text.slice(text.indexOf('>') + 1, text.lastIndexOf('</'));
-}
-
-// Text escaped for the file's markup (escapeXml), and markup with every
-// character beyond ASCII as a reference (escapeWide): that keeps the whole
-// file's text at one byte a character (one dash in a title would have the
-// browser hold and encode all of it at two).
-const XML = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
-const escapeXml = (text) => escapeWide(text.replace(/[&<>"]/g, (c) => XML[c]));
-const escapeWide = (markup) => markup.replace(/[^\x00-\x7f]/gu, (c) => `&#${c.codePointAt(0)};`);
 
 // The box around the records, labels and vertices, in layout coordinates.
 function drawnBox(drawing) {
@@ -166,8 +136,10 @@ export function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 
-export function downloadSvg(drawing, titleOf, title) {
-  download(new Blob([svgText(drawing, titleOf, title)], { type: 'image/svg+xml' }), 'graph.svg');
+export function downloadSvg(drawing, picture, title) {
+  const sink = blobSink('image/svg+xml');
+  writeSvg(sink, drawing, picture, title);
+  download(sink.blob(), 'graph.svg');
 }
 
 // Draws the standalone SVG on a canvas and downloads that as PNG: the
@@ -176,11 +148,13 @@ export function downloadSvg(drawing, titleOf, title) {
 // of megapixels), its title and legend at HI_DPI times the page's text. The
 // PNG is encoded at once (toDataURL): canvas.toBlob may wait for the
 // browser to be idle, which it is not while the layout settles.
-export async function downloadPng(drawing, title) {
+export async function downloadPng(drawing, picture, title) {
   const b = drawnBox(drawing), screen = drawing.getBoundingClientRect();
   const w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
   let scale = Math.min(HI_DPI, HI_DPI * screen.width / w, HI_DPI * screen.height / h, PNG_MAX_SIDE / Math.max(w, h));
-  const text = svgText(drawing, () => '', title, HI_DPI / scale);
+  const sink = textSink();
+  writeSvg(sink, drawing, picture, title, HI_DPI / scale, false);
+  const text = sink.text();
   const img = new Image();
   img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
   await img.decode();

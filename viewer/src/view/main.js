@@ -154,9 +154,9 @@ wireTaps({
 
 $('fit').addEventListener('click', () => picture.fit());
 $('relayout').addEventListener('click', () => apply(pageState.relayout(state)));
-$('export-svg').addEventListener('click', () => { if (state.graph) downloadSvg(drawing, picture.textOf, $('summary').textContent); });
+$('export-svg').addEventListener('click', () => { if (state.graph) downloadSvg(drawing, picture, $('summary').textContent); });
 $('export-png').addEventListener('click', () => {
-  if (state.graph) downloadPng(drawing, $('summary').textContent).catch((err) => status(`Could not make the PNG: ${err.message}`));
+  if (state.graph) downloadPng(drawing, picture, $('summary').textContent).catch((err) => status(`Could not make the PNG: ${err.message}`));
 });
 $('copy-link').addEventListener('click', async () => {
   if (!state.graph) return;

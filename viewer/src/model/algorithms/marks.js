@@ -18,6 +18,10 @@
 import { numberText } from '../number-text.js';
 import { ordinal } from './words.js';
 
+// The attributes of each, by name.
+export const VERTEX_MARKS = ['data-visit', 'data-dist', 'data-parent', 'data-frontier', 'data-current'];
+export const RECORD_MARKS = ['data-tree', 'data-considered', 'data-cycle'];
+
 const DISTANCES = new Set(['dijkstra', 'bellman-ford']);
 const VISITS = new Set(['bfs', 'dfs', 'dijkstra', 'prim']);
 
