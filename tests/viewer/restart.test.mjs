@@ -55,6 +55,22 @@ for (const [name, viewport] of [['desktop', { width: 1400, height: 850 }], ['pho
         await page.waitForFunction(() => location.search === '?d&w&graph=4,0,3,6');
       }));
 
+    test('the first rows drawn after Restart are the new prompt\'s, from its first row, wherever the last run was scrolled to', () =>
+      withPage('', async (page) => {
+        await settled(page);
+        await typeLines(page, ['9', 'n', '0 1 5', '1 2 6', '2 3 7', '3 4 8']);   // many rows, the pane scrolled to their end
+        // Every redraw of the rows from the Restart on, as it leaves them (before the frame is painted).
+        const drawn = await page.evaluate(() => new Promise((done) => {
+          const lines = document.querySelector('#console-output .console-lines'), seen = [];
+          new MutationObserver(() => {
+            seen.push(lines.textContent);
+            if (/\? $/.test(lines.textContent)) done(seen);   // the new run's prompt, wait for input
+          }).observe(lines, { childList: true });
+          document.getElementById('console-restart').click();
+        }));
+        assert.match(drawn.at(-1), /^Edge Weighted Graphs/, `rows drawn after Restart:\n${drawn.join('\n')}`);
+      }));
+
     test('Continue this graph leaves no half-typed line to run into its first value', () =>
       withPage('?u&w&graph=3,0,1,5', async (page) => {
         await settled(page);

@@ -138,8 +138,11 @@ export function makeOutputView(pane, field, href, open) {
     height = Math.min((fieldRow + 1) * lineHeight, MAX_HEIGHT);
     spacer.style.height = `${height}px`;
     if (atEnd) pane.scrollTop = height;
+    // The rows drawn before still reach as far down as they did, so the pane
+    // may be scrolled past its rows now (after a Restart): no further than them.
+    const view = viewHeight = pane.clientHeight, scrolled = Math.min(pane.scrollTop, Math.max(0, height - view));
+    if (pane.scrollTop > scrolled) pane.scrollTop = scrolled;
     // Where the view would be scrolled to if all rows were there (the same as scrollTop below MAX_HEIGHT).
-    const view = viewHeight = pane.clientHeight, scrolled = pane.scrollTop;
     const at = rows * lineHeight > MAX_HEIGHT
       ? Math.min(1, scrolled / Math.max(1, height - view)) * Math.max(0, rows * lineHeight - view)
       : scrolled;
