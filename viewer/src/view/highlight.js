@@ -80,13 +80,13 @@ export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt, sel
     ends.replaceChildren();
   }
 
-  // Every element on the page with the records of the selection.
-  function find() {
+  // Marks every element on the page with the records of the selection.
+  function markAll() {
     const ids = current.record !== undefined ? [current.record] : recordsOf(current.vertex);
-    if (!ids.length) return [];
     // One pass over the page for all of them.
     const selector = [...new Set(ids)].map((id) => `[data-record="${CSS.escape(id)}"]`).join(',');
-    return [...document.querySelectorAll(selector)];
+    marked = ids.length ? [...document.querySelectorAll(selector)] : [];
+    for (const other of marked) other.classList.add('incident');
   }
 
   function show(selected) {
@@ -94,8 +94,7 @@ export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt, sel
     clear();
     if (!selected) return;
     current = selected;
-    marked = find();
-    for (const other of marked) other.classList.add('incident');
+    markAll();
     follow();
     drawing.classList.add('dimming');
     layer.classList.add('veiled');
@@ -106,10 +105,7 @@ export function makeHighlight(drawing, recordsOf, endsOf, looksOf, vertexAt, sel
   // are marked too).
   function follow() {
     if (!current) return;
-    if (marked.some((m) => !m.isConnected)) {
-      marked = find();
-      for (const other of marked) other.classList.add('incident');
-    }
+    if (marked.some((m) => !m.isConnected)) markAll();
     const drawn = marked.filter((m) => drawing.contains(m));
     above.replaceChildren(...drawn.map(copy));
     const vertices = new Set(current.vertex !== undefined ? [current.vertex] : []);

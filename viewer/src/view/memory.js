@@ -25,7 +25,7 @@
 // others down or along, what is built is moved in place (linear in the
 // records, but no element is made again); where the rows go into another
 // number of columns, the view is built afresh.
-import { replay } from '../model/replay.js';
+import { storeAt } from '../model/store-at.js';
 import { layout, allEdgesPointer } from '../model/memory-layout.js';
 import { keepsPlaces } from '../model/memory-growth.js';
 import { carriesOn } from '../model/page-state.js';
@@ -165,7 +165,7 @@ export function makeMemoryView(container, buttons) {
       const keepZoom = grown && zoomer.touched();
       if (view.parentNode !== container) container.replaceChildren(view);
       if (fresh) {
-        const store = replay(graph);
+        const store = storeAt(graph);   // (the graph's whole replay, made once for the page)
         view.style.height = `${heightFor(store)}px`;
         zoomer.measure();   // (now, as the layout reads the size anyway: after the elements change it would lay them out at once)
         if (!(grown && extend(graph, store))) lay(graph, store);
