@@ -2,12 +2,12 @@
 // drawing-markup.js): text and attribute values escaped as the browser's
 // serializer escapes them, nothing beyond ASCII, the records' and vertices'
 // writers the same as the element writer, and a record's title as its
-// tooltip says it.
+// tooltip says it, less the program's refusal lines.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { escapeText, escapeAttribute, escapeWide, writeElement } from '../../viewer/src/model/markup.js';
 import { writeRecordPath, writeVertexCircle } from '../../viewer/src/model/drawing-markup.js';
-import { describe as tooltip, describeInto, viewAt, vertexName, ARROWS } from '../../viewer/src/model/drawn.js';
+import { describe as tooltip, headline, headlineInto, viewAt, vertexName, ARROWS } from '../../viewer/src/model/drawn.js';
 import { parseQuery } from '../../viewer/src/model/link.js';
 import { replay } from '../../viewer/src/model/replay.js';
 import { R } from '../../viewer/src/model/curves.js';
@@ -53,7 +53,7 @@ describe('elements', () => {
   });
 
   // What the page gives a record's path and a vertex's circle (view/draw.js), written
-  // by the fast writers and by the element writer; a record's title is its tooltip's text.
+  // by the fast writers and by the element writer; a record's title is its headline.
   const records = [
     ['edge pair', 'M0,0 Q1.5,2 3,4', { i: 1, a: 0, b: 1, w: '5', key: '0,1,5', state: 'linked' }, false],
     ['edge loop newest', 'M1,2 C3,4 5,6 7,8', { i: 12, a: 2, b: 2, w: '-1e+06', key: '2,2,-1e+06', state: 'refused',
@@ -64,10 +64,10 @@ describe('elements', () => {
   for (const [cls, d, r, directed] of records) {
     for (const titled of [true, false]) {
       test(`a record's path: ${r.key}${titled ? ', titled' : ''}`, () => {
-        assert.equal(written((out) => writeRecordPath(out, r, directed, cls, d, titled)),
-                     written((out) => writeElement(out, 'path', ['class', cls, 'data-edge', r.key, 'data-record', r.i, 'data-state', r.state || 'linked', 'd', d],
-                                                   titled ? escapeText(tooltip(r, directed)) : '')));
-        assert.ok(ascii(written((out) => writeRecordPath(out, r, directed, cls, d, titled))));
+        const markup = written((out) => writeRecordPath(out, r, directed, cls, d, titled));
+        assert.equal(markup, written((out) => writeElement(out, 'path', ['class', cls, 'data-record', r.i, 'data-state', r.state || 'linked', 'd', d],
+                                                           titled ? escapeText(headline(r, directed)) : '')));
+        assert.ok(ascii(markup));
       });
     }
   }
@@ -76,8 +76,8 @@ describe('elements', () => {
   for (const [cls, v, label, x, y, titled] of vertices) {
     test(`a vertex's circle: ${label}${titled ? ', titled' : ''}`, () => {
       const title = titled ? escapeText(label) : '';
-      assert.equal(written((out) => writeVertexCircle(out, cls, v, label, x, y, title)),
-                   written((out) => writeElement(out, 'circle', ['class', cls, 'r', R, 'role', 'img', 'data-vertex', v, 'aria-label', label, 'cx', x, 'cy', y], title)));
+      assert.equal(written((out) => writeVertexCircle(out, cls, v, x, y, title)),
+                   written((out) => writeElement(out, 'circle', ['class', cls, 'r', R, 'data-vertex', v, 'cx', x, 'cy', y], title)));
     });
   }
 });
@@ -91,15 +91,17 @@ describe('a record\'s title in a file', () => {
       const graph = parseQuery(query), view = viewAt(graph, replay(graph, graph.records.length));
       assert.ok(view.records.some((r) => r.fate.reasons.length), 'some records are refused somewhere, with reasons');
       for (const r of view.records) {
-        const markup = written((out) => describeInto(out, r, graph.directed, escapeText, references));
-        assert.equal(markup, escapeText(tooltip(r, graph.directed)), `record #${r.i}: the tooltip's text, escaped`);
+        const markup = written((out) => headlineInto(out, r, graph.directed, escapeText, references));
+        assert.equal(markup, escapeText(headline(r, graph.directed)), `record #${r.i}: its headline, escaped`);
+        assert.equal(tooltip(r, graph.directed), [headline(r, graph.directed), ...r.fate.reasons].join('\n'),
+                     `record #${r.i}: the tooltip says the headline, then the program's lines`);
         assert.ok(ascii(markup), markup);
       }
     });
   }
-  test('a weight and reasons with markup characters are escaped, the arrow written as given', () => {
+  test('a weight with markup characters is escaped, the arrow written as given, the reasons left out', () => {
     const r = { i: 1, a: 0, b: 1, w: '<5>', state: 'refused', reasons: ['a & "b"'] };
-    assert.equal(written((out) => describeInto(out, r, false, escapeText, { directed: '->', undirected: '&#8212;' })),
-                 '0 &#8212; 1, weight &lt;5&gt;\n(refused)\na &amp; &quot;b&quot;');
+    assert.equal(written((out) => headlineInto(out, r, false, escapeText, { directed: '->', undirected: '&#8212;' })),
+                 '0 &#8212; 1, weight &lt;5&gt;\n(refused)');
   });
 });

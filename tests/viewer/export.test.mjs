@@ -77,12 +77,12 @@ describe('export and link', { concurrency: PARALLEL }, () => {
         const style = (el) => [...props, ...(el.tagName === 'text' ? ['fontSize', 'fontWeight', 'fontFamily'] : [])]
           .map((k) => getComputedStyle(el)[k]).join(' ');
         const looks = {};
-        for (const el of document.querySelectorAll('[data-edge], .weight, .vertex, .vertex-id')) {
+        for (const el of document.querySelectorAll('path[data-record], .weight, .vertex, .vertex-id')) {
           const kind = `${el.tagName}.${el.getAttribute('class') || ''}:${el.dataset.state || el.parentNode.dataset.state || ''}`;
           looks[kind] = style(el);
         }
-        return { vertices: document.querySelectorAll('[data-vertex]').length, edges: document.querySelectorAll('[data-edge]').length,
-                 parsed: !document.querySelector('parsererror'), titles: document.querySelectorAll('[data-edge] title').length,
+        return { vertices: document.querySelectorAll('[data-vertex]').length, edges: document.querySelectorAll('path[data-record]').length,
+                 parsed: !document.querySelector('parsererror'), titles: document.querySelectorAll('path[data-record] title').length,
                  looks };
       });
       const a = await look(alone), b = await look(page);
@@ -90,13 +90,13 @@ describe('export and link', { concurrency: PARALLEL }, () => {
       assert.deepEqual([a.vertices, a.edges], [shown.vertices.length, shown.edges.length]);
       assert.deepEqual(a.looks, b.looks, 'every kind of element looks the same alone as in the page');
       assert.ok(Object.keys(a.looks).some((k) => /refused/.test(k)));
-      assert.equal(a.titles, shown.edges.length, 'each record carries its full text');
+      assert.equal(a.titles, shown.edges.length, 'each record carries its title');
       await alone.close();
     }));
   }
 
   // Each record and vertex of the file carries its own text, in the page's
-  // order, with no highlight mark or tab stop of the page, while a vertex is
+  // order, with none of the page's own hooks or highlight marks, while a vertex is
   // highlighted and in focus; and each element of the layers of records and
   // vertices is the page's, attribute for attribute (the file writes them
   // from what the page drew, not from the elements): also after steps back
@@ -122,38 +122,44 @@ describe('export and link', { concurrency: PARALLEL }, () => {
                                       ['marked by Dijkstra\'s last step', DIRECTED, '\u2192', dijkstraDone]]) {
     test(`Download SVG titles every record and vertex as the page names it: ${name}`, () => withPage(q, async (page, context) => {
       // (Each element of the two layers as [tag, attributes by name, text], but the page's
-      // tab stop and highlight mark; the title the file adds is no text of it.)
-      const layers = () => ['edges', 'vertices'].map((id) => [...document.getElementById(id).children].map((el) => [
+      // own attributes (its tab stop, a record's key, a vertex's name and role, which the
+      // file gives as the title) and highlight mark; the title the file adds is no text of it.)
+      const PAGE_ONLY = ['tabindex', 'data-edge', 'role', 'aria-label'];
+      const layers = (pageOnly) => ['edges', 'vertices'].map((id) => [...document.getElementById(id).children].map((el) => [
         el.localName,
-        el.getAttributeNames().filter((n) => n !== 'tabindex').sort().map((n) =>
+        el.getAttributeNames().filter((n) => !pageOnly.includes(n)).sort().map((n) =>
           [n, n === 'class' ? el.getAttribute(n).split(' ').filter((c) => c !== 'incident').join(' ') : el.getAttribute(n)]),
         [...el.childNodes].filter((c) => c.nodeType === Node.TEXT_NODE).map((c) => c.data).join(''),
       ]));
       const drawn = () => ({
-        records: [...document.querySelectorAll('#edges [data-record]')].map((el) => [el.dataset.record, el.dataset.edge, el.dataset.state]),
-        vertices: [...document.querySelectorAll('#vertices [data-vertex]')].map((el) => [el.dataset.vertex, el.getAttribute('aria-label')]),
+        records: [...document.querySelectorAll('#edges [data-record]')].map((el) => [el.dataset.record, el.dataset.state]),
+        vertices: [...document.querySelectorAll('#vertices [data-vertex]')].map((el) => el.dataset.vertex),
       });
       if (act) await act(page);
       await page.focus('[data-vertex="0"]');   // (the highlight marks its records "incident")
       assert.ok(await page.locator('.incident').count(), 'a highlight is shown');
-      const shown = await page.evaluate(drawn), elements = await page.evaluate(layers);
+      const shown = await page.evaluate(drawn), elements = await page.evaluate(layers, PAGE_ONLY);
+      const { keys, names } = await page.evaluate(() => ({
+        keys: [...document.querySelectorAll('#edges [data-record]')].map((el) => el.dataset.edge),
+        names: [...document.querySelectorAll('#vertices [data-vertex]')].map((el) => el.getAttribute('aria-label')),
+      }));
       const alone = await context.newPage();
       await alone.goto(pathToFileURL((await save(page, '#export-svg', 'graph.svg')).path).href);
-      assert.deepEqual(await alone.evaluate(`(${layers})()`), elements, 'the layers\' elements, as the page has them');
+      assert.deepEqual(await alone.evaluate(layers, PAGE_ONLY), elements, 'the layers\' elements, as the page has them');
       const file = await alone.evaluate((drawn) => ({
         ...eval(`(${drawn})`)(),
         titles: [...document.querySelectorAll('#edges [data-record]')].map((el) => el.querySelector('title')?.textContent),
         vertexTitles: [...document.querySelectorAll('#vertices [data-vertex]')].map((el) => el.querySelector('title')?.textContent),
-        marks: document.querySelectorAll('.incident, [tabindex], #lifted, #highlight').length,
+        marks: document.querySelectorAll('.incident, [tabindex], #lifted, #highlight, [data-edge], [role], [aria-label]').length,
       }), drawn.toString());
       assert.deepEqual([file.records, file.vertices], [shown.records, shown.vertices], 'the records and vertices, in the page\'s order');
-      assert.deepEqual(file.vertexTitles, shown.vertices.map(([, label]) => label), 'each vertex titled with its name');
-      shown.records.forEach(([i, key, state], k) => {
-        const [a, b, w] = key.split(','), [first, ...more] = file.titles[k].split('\n');
+      assert.deepEqual(file.vertexTitles, names, 'each vertex titled with its name');
+      shown.records.forEach(([i, state], k) => {
+        const [a, b, w] = keys[k].split(','), [first, ...more] = file.titles[k].split('\n');
         assert.equal(first, `${a} ${dash} ${b}, weight ${w}`, `record #${i}'s title`);
-        assert.equal(more[0], state === 'linked' ? undefined : `(${state})`, `record #${i}'s title says it is ${state}`);
+        assert.deepEqual(more, state === 'linked' ? [] : [`(${state})`], `record #${i}'s title says it is ${state}, and no more`);
       });
-      assert.equal(file.marks, 0, 'no highlight, tab stop or drag layer of the page');
+      assert.equal(file.marks, 0, 'no highlight, tab stop, drag layer, key or accessible name of the page');
       await alone.close();
     }, { acceptDownloads: true }));
   }

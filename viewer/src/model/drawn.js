@@ -56,21 +56,34 @@ function sortInto(r, count, drawn, undrawable) {
   else undrawable.push(r);
 }
 
-// "3 → 4, weight 1e+06", then the record's state and reasons, one a line.
-export const describe = (r, directed) => { const out = []; describeInto(out, r, directed); return out.join(''); };
+// "3 → 4, weight 1e+06", then the record's state and reasons, one a line:
+// the tooltip's text.
+export const describe = (r, directed) => {
+  const out = [];
+  headlineInto(out, r, directed);
+  for (const line of reasons(r)) out.push('\n', line);
+  return out.join('');
+};
 
-// describe's text as pieces pushed onto out. For a file's markup
-// (model/drawing-markup.js), markup(text) escapes the weight and the
-// reasons (what is not the page's own words and numbers), and the arrow is
-// written as arrows gives it, a reference: then no piece holds a character
-// beyond ASCII (a string holding one takes two bytes a character, and so
-// would the file's text it is joined into).
+// The program's refusal lines for r.
+const reasons = (r) => r.reasons || r.fate?.reasons || [];
+
+// describe's text without the reasons, as pieces pushed onto out: a
+// record's title in an SVG file, where thousands of refused records would
+// otherwise make most of a big graph's file (the page's tooltip gives the
+// program's words). For a file's markup (model/drawing-markup.js),
+// markup(text) escapes the weight (what is not the page's own words and
+// numbers), and the arrow is written as arrows gives it, a reference: then
+// no piece holds a character beyond ASCII (a string holding one takes two
+// bytes a character, and so would the file's text it is joined into).
 export const ARROWS = { directed: '\u2192', undirected: '\u2014' };
-export function describeInto(out, r, directed, markup = (text) => text, arrows = ARROWS) {
+export function headlineInto(out, r, directed, markup = (text) => text, arrows = ARROWS) {
   out.push(r.a, ' ', directed ? arrows.directed : arrows.undirected, ' ', r.b, ', weight ', markup(r.w));
   if (r.state && r.state !== 'linked') out.push('\n(', r.state, ')');
-  for (const line of r.reasons || r.fate?.reasons || []) out.push('\n', markup(line));
 }
+
+// headlineInto's text.
+export const headline = (r, directed) => { const out = []; headlineInto(out, r, directed); return out.join(''); };
 
 // A label: the weight, cut to LABEL_MAX, as every record shows it. A stub
 // also has a note at its far end, where its missing vertex would be, naming

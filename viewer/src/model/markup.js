@@ -33,7 +33,7 @@ export const escapeAttribute = (value) => (ATTRIBUTE_ANY.test(value) ? escapeWid
 // number goes in as it is (joining the pieces writes it as String does; it
 // needs no escaping, and most of a drawing's values are numbers). With
 // neither title nor text it is written as <tag .../>. title is markup
-// (escapeText's, or describe's for a file); text is escaped here. The pieces are pushed
+// (escapeText's); text is escaped here. The pieces are pushed
 // apart, not joined here: one join of a file's pieces is far cheaper than
 // joining each element's, whose strings would be garbage at once.
 export function writeElement(out, tag, attributes, title = '', text = '') {

@@ -12,6 +12,7 @@ import { bytesFromBase64 } from '../model/base64.js';
 import { arrowSize } from '../model/arrow.js';
 import { escapeWide } from '../model/markup.js';
 import { layerWriters } from './layer-markup.js';
+import { PAGE_ONLY } from '../model/drawing-markup.js';
 import { blobSink, textSink } from './file-pieces.js';
 
 const MARGIN = 20;
@@ -21,7 +22,7 @@ const HI_DPI = 2;   // a PNG's pixels per pixel of the page: its title and legen
 // Writes the drawing as a standalone SVG document into sink
 // (file-pieces.js). picture is the picture drawn (picture.js): the
 // records and vertices it drew are written from what it keeps of them
-// (layer-markup.js), each with its full text as its <title> when titled; the
+// (layer-markup.js), each with its headline as its <title> when titled; the
 // rest of the drawing is a copy, changed for the file and written by the
 // browser. title is the page's title line; px is how many of the file's
 // units make a pixel of the picture it is to be shown as (1 for the SVG
@@ -52,8 +53,8 @@ export function writeSvg(sink, drawing, picture, title = '', px = 1, titled = tr
   copy.querySelector('#dim')?.remove();
   copy.querySelector('#highlight')?.remove();
   copy.querySelector('#highlight-ends')?.remove();
-  // (the titled elements left in the copy, the weight labels, are titled as the tooltip names them)
-  forFile(copy.querySelectorAll('[data-record],[data-vertex]'), titled ? picture.textOf : () => '');
+  // (the titled elements left in the copy, the weight labels, are titled as their records)
+  forFile(copy.querySelectorAll('[data-record],[data-vertex]'), titled ? picture.titleOf : () => '');
   copy.querySelectorAll('[class=""]').forEach((el) => el.removeAttribute('class'));
   cap.head.setAttribute('transform', `translate(${r1(x)},${r1(top)}) scale(${px})`);
   cap.foot.setAttribute('transform', `translate(${r1(x)},${r1(y + h)}) scale(${px})`);
@@ -67,7 +68,7 @@ export function writeSvg(sink, drawing, picture, title = '', px = 1, titled = tr
   let from = 0;
   for (const { layer, at } of written.map((layer) => ({ layer, at: text.indexOf(`<!--${layer.id}-->`) })).sort((p, q) => p.at - q.at)) {
     sink.pieces.push(text.slice(from, at));
-    layerWriters[layer.id](layer, parts, titled, picture.textOf, sink);
+    layerWriters[layer.id](layer, parts, titled, picture.titleOf, sink);
     from = at + `<!--${layer.id}-->`.length;
   }
   sink.pieces.push(text.slice(from));
@@ -91,13 +92,13 @@ function copyBut(el, hollow) {
 }
 
 // Readies els, copies of records and vertices, for the file: each with its
-// title (titleOf reads the attributes, which the copy has), no tab stop
-// and no highlight mark.
+// title (titleOf reads the attributes, which the copy has), none of the
+// page's own attributes (PAGE_ONLY) and no highlight mark.
 function forFile(els, titleOf) {
   for (const el of els) {
-    el.classList.remove('incident');
-    el.removeAttribute('tabindex');
     const text = titleOf(el);
+    el.classList.remove('incident');
+    for (const name of PAGE_ONLY) el.removeAttribute(name);
     if (text) el.prepend(svg('title', {}, text));
   }
 }

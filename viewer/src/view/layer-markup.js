@@ -1,6 +1,7 @@
 // The markup of the drawing's layers of records and vertices for the SVG
-// file, each record and vertex with its full text as its <title>, and no tab
-// stop or highlight mark of the page. Written from what the picture drew
+// file, each record with its headline and each vertex with its name as its
+// <title> (picture.js's titleOf), and no tab stop or highlight mark of the
+// page. Written from what the picture drew
 // (draw.js's parts), not by the browser's serializer: for a graph of
 // thousands, reading the elements back costs more than the rest of the file.
 //
@@ -14,7 +15,7 @@
 // attribute values an element (and the list of its attributes' names,
 // where counted).
 import { writeElement, escapeText } from '../model/markup.js';
-import { writeRecordPath, writeVertexCircle } from '../model/drawing-markup.js';
+import { writeRecordPath, writeVertexCircle, PAGE_ONLY } from '../model/drawing-markup.js';
 import { vertexName } from '../model/drawn.js';
 import { VERTEX_MARKS, RECORD_MARKS } from '../model/algorithms/marks.js';
 
@@ -29,7 +30,7 @@ const RECORD_MARKED = marked(RECORD_MARKS), VERTEX_MARKED = marked(VERTEX_MARKS)
 // The writer of each layer, by its id: write(layer, parts, titled,
 // titleOf, sink) writes each of the layer's elements' markup into sink
 // (file-pieces.js). titled: whether each record and vertex gets its title; titleOf(el) gives
-// that of an element the parts do not know (the picture's tooltip text).
+// that of an element the parts do not know (the picture's titleOf).
 export const layerWriters = { edges: writeRecords, vertices: writeVertices };
 
 function writeRecords(layer, { paths, drawn, view }, titled, titleOf, sink) {
@@ -52,7 +53,7 @@ function writeVertices(layer, { vertices, ids, listed, at }, titled, titleOf, si
     let v = findVertex(el);
     if (v >= 0 && (!counted || attributeCount(el) === CIRCLE_ATTRIBUTES)) {
       const name = vertexName(v, listed[v]);
-      writeVertexCircle(out, unmarked(el.getAttribute('class')), v, name, at[2 * v], at[2 * v + 1], titled ? escapeText(name) : '');
+      writeVertexCircle(out, unmarked(el.getAttribute('class')), v, at[2 * v], at[2 * v + 1], titled ? escapeText(name) : '');
     } else if (v < 0 && (v = findId(el)) >= 0 && (!counted || attributeCount(el) === ID_ATTRIBUTES)) {
       writeElement(out, 'text', ['class', 'vertex-id', 'x', at[2 * v], 'y', at[2 * v + 1]], '', String(v));
     } else {
@@ -79,12 +80,12 @@ function finder(elements) {
   };
 }
 
-// Any element of the layers, from its own attributes: its text (a vertex
-// id's) is all it holds.
+// Any element of the layers, from its own attributes but the page's own
+// (PAGE_ONLY): its text (a vertex id's) is all it holds.
 function writeAny(el, titled, titleOf, out) {
   const attributes = [];
   for (const name of el.getAttributeNames()) {
-    if (name === 'tabindex') continue;
+    if (PAGE_ONLY.has(name)) continue;
     const value = name === 'class' ? unmarked(el.getAttribute(name)) : el.getAttribute(name);
     if (name !== 'class' || value) attributes.push(name, value);
   }

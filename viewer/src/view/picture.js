@@ -17,7 +17,7 @@
 // (draw.js keeps the others' elements); a new graph costs all of them.
 import { startLayout, spreadToDrawing } from '../model/layout.js';
 import { growLayout } from '../model/grow-layout.js';
-import { viewAt, classify, extent, recordIndex, describe } from '../model/drawn.js';
+import { viewAt, classify, extent, recordIndex, describe, headline } from '../model/drawn.js';
 import { settle } from './settle.js';
 import { drawView, moveView, liftVertex, putBack } from './draw.js';
 import { makeLabels } from './labels.js';
@@ -149,6 +149,14 @@ export function makePicture(drawing, zoomer, hooks) {
     },
   };
 
+  // A vertex's name, or what text(r, directed) says of a record.
+  function textOf(el, text) {
+    if (!parts) return '';
+    if (el.dataset.vertex !== undefined) return el.getAttribute('aria-label');
+    const r = indexed().records.get(el.dataset.record);
+    return r ? text(r, state.graph.directed) : '';
+  }
+
   // { records, byVertex } of the step drawn, made when first asked.
   const indexed = () => index || (index = recordIndex(parts));
 
@@ -167,12 +175,8 @@ export function makePicture(drawing, zoomer, hooks) {
     recordsOf: (v) => (parts && indexed().byVertex.get(v)) || [],
     endsOf(id) { const r = parts && indexed().records.get(id); return r ? [r.a, r.b] : []; },
     looksOf: (v) => (parts ? [parts.vertices[v], parts.ids?.[v]].filter(Boolean) : []),
-    // The tooltip's text of a drawn vertex or record.
-    textOf(el) {
-      if (!parts) return '';
-      if (el.dataset.vertex !== undefined) return el.getAttribute('aria-label');
-      const r = indexed().records.get(el.dataset.record);
-      return r ? describe(r, state.graph.directed) : '';
-    },
+    // The tooltip's text of a drawn vertex or record, and its title in a file.
+    textOf: (el) => textOf(el, describe),
+    titleOf: (el) => textOf(el, headline),
   };
 }
