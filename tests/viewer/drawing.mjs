@@ -20,11 +20,7 @@ export function read(page, samples = 40) {
     const edges = [...document.querySelectorAll('[data-edge]')].map((p) => {
       const t = document.querySelector(`#labels .weight[data-record="${p.dataset.record}"]`), len = p.getTotalLength();
       const end = document.querySelector(`#labels .stub-end[data-record="${p.dataset.record}"]`);
-      // (Its screen transform from the box of its own <svg>: for an <svg> in a
-      // foreignObject, where the page draws its records, getScreenCTM counts
-      // the drawing's offset twice.)
-      const box = p.ownerSVGElement.getBoundingClientRect(), pts = [];
-      const m = new DOMMatrix([1, 0, 0, 1, box.left, box.top]).multiply(p.getCTM());
+      const m = p.getScreenCTM(), pts = [];
       for (let i = 0; i <= samples; i++) {
         const q = p.getPointAtLength(len * i / samples);
         pts.push({ x: m.a * q.x + m.c * q.y + m.e - frame.left, y: m.b * q.x + m.d * q.y + m.f - frame.top });
@@ -112,7 +108,7 @@ export function assertGeometry(s, name) {
 
 // Tags the page itself is made of; anything else would have come from a link.
 const OWN_TAGS = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'h1', 'h2', 'form', 'label',
-  'textarea', 'button', 'p', 'svg', 'defs', 'marker', 'path', 'g', 'circle', 'text', 'section', 'ul', 'li', 'script', 'foreignobject',
+  'textarea', 'button', 'p', 'svg', 'defs', 'marker', 'path', 'g', 'circle', 'text', 'section', 'ul', 'li', 'script',
   'main', 'aside', 'div', 'span', 'input', 'pre', 'code', 'rect', 'tspan',
   'select', 'option', 'table', 'colgroup', 'col', 'thead', 'tbody', 'tr', 'th', 'td']);
 

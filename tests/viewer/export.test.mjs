@@ -123,11 +123,9 @@ describe('export and link', { concurrency: PARALLEL }, () => {
     test(`Download SVG titles every record and vertex as the page names it: ${name}`, () => withPage(q, async (page, context) => {
       // (Each element of the two layers as [tag, attributes by name, text], but the page's
       // own attributes (its tab stop, a record's key, a vertex's name and role, which the
-      // file gives as the title) and highlight mark; the title the file adds is no text of it.
-      // The page draws the records on sheets: #edges holds <svg>s, each with one group of them.)
+      // file gives as the title) and highlight mark; the title the file adds is no text of it.)
       const PAGE_ONLY = ['tabindex', 'data-edge', 'role', 'aria-label'];
-      const layers = (pageOnly) => ['edges', 'vertices'].map((id) => [
-        ...document.querySelectorAll(`#${id}:not(foreignObject) > *, foreignObject#${id} > svg > g > *`)].map((el) => [
+      const layers = (pageOnly) => ['edges', 'vertices'].map((id) => [...document.getElementById(id).children].map((el) => [
         el.localName,
         el.getAttributeNames().filter((n) => !pageOnly.includes(n)).sort().map((n) =>
           [n, n === 'class' ? el.getAttribute(n).split(' ').filter((c) => c !== 'incident').join(' ') : el.getAttribute(n)]),
@@ -209,8 +207,7 @@ describe('export and link', { concurrency: PARALLEL }, () => {
         assert.deepEqual(corner, [255, 255, 255, 255], 'a white corner');
         // As tall as the file with its caption, at the PNG's scale: taller than the drawing alone.
         const drawn = await page.evaluate(() => {
-          const layers = document.querySelectorAll('#edges > svg > g, #labels, #vertices');   // (the records are drawn on sheets)
-          const boxes = [...layers].filter((layer) => layer.firstChild).map((layer) => layer.getBBox());
+          const boxes = ['edges', 'labels', 'vertices'].map((id) => document.getElementById(id).getBBox());
           const x0 = Math.min(...boxes.map((b) => b.x)), x1 = Math.max(...boxes.map((b) => b.x + b.width));
           const y0 = Math.min(...boxes.map((b) => b.y)), y1 = Math.max(...boxes.map((b) => b.y + b.height));
           return { width: x1 - x0, height: y1 - y0 };

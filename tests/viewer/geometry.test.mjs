@@ -1,12 +1,11 @@
 // The drawing's geometry: every record starts and ends at the rims of its
-// vertices (also over steps of thousands of records), none runs through
-// another vertex, nothing leaves the canvas, Fit fills the drawing; and a
-// big listing is made as it is scrolled.
+// vertices, none runs through another vertex, nothing leaves the canvas,
+// Fit fills the drawing; and a big listing is made as it is scrolled.
 // Run: node tests/viewer/geometry.test.mjs (exits 77, skipped, without Chromium
 // or playwright-core).
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { prerequisitesOrSkip, usePages, setStep } from './browser.mjs';
+import { prerequisitesOrSkip, usePages } from './browser.mjs';
 import { read, settled, PARALLEL, dist, assertGeometry } from './drawing.mjs';
 
 const env = await prerequisitesOrSkip();
@@ -26,37 +25,6 @@ describe('layout', { concurrency: PARALLEL }, () => {
   for (const [name, q] of Object.entries(graphs)) {
     test(name, () => withPage(q, async (page) => assertGeometry(await read(page), name)));
   }
-
-  // Thousands of records are drawn on sheets of a thousand (record-sheets.js),
-  // a sheet with none of the step's records taken out whole. Steps across
-  // the sheets' bounds, back to none and forward again, each draw the step's
-  // records once, in order, where their vertices are: also a sheet that was
-  // out while the view was zoomed (+) or moved (a vertex dragged by keys).
-  test('steps over thousands of records draw the step\'s records once each, in order, at their vertices', () =>
-    withPage(`?u&w&graph=400,${line(2500, (i) => `${i % 400},${(i * 7 + 1) % 400},1`)}`, async (page) => {
-      await settled(page);
-      const rims = (s, k) => {
-        const at = new Map(s.vertices.map((v) => [v.id, v]));
-        for (const e of s.edges) {
-          const [a, b] = e.key.split(',').map((id) => at.get(id)), [first, last] = [e.pts[0], e.pts.at(-1)];
-          assert.ok(Math.abs(dist(first, a) - a.r) < 2 + a.r / 14 && Math.abs(dist(last, b) - b.r) < 2 + b.r / 7,
-                    `step ${k}: #${e.record} ${e.key} is not drawn from rim to rim`);
-        }
-      };
-      for (const [k, then] of [[2500], [999], [1000], [1001], [0, '+'], [2500], [1500, 'drag'], [2400], [0], [1999, '-'], [2500]]) {
-        await setStep(page, k);
-        const drawn = await page.$$eval('#edges [data-record]', (els) => els.map((el) => Number(el.dataset.record)));
-        assert.deepEqual(drawn, Array.from({ length: k }, (_, i) => i + 1), `step ${k}: the records drawn, in order`);
-        rims(await read(page, 1), k);
-        if (then === 'drag') {
-          await page.focus('[data-vertex="7"]');
-          await page.keyboard.press('Shift+ArrowRight');
-        } else if (then) {
-          await page.focus('#drawing');
-          await page.keyboard.press(then);
-        }
-      }
-    }));
 
   // Fit fills the drawing, wide on a desktop or tall on a phone, but for its
   // margin: the graph is laid out to the drawing's shape and framed by what is drawn.

@@ -83,8 +83,7 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
     withPage('?d&w&graph=3,4,2,0,7,2,2,1,1,2,0,1,5', async (page) => {
       await settled(page);
       const { box, view } = await page.evaluate(() => {
-        const layers = document.querySelectorAll('#edges > svg > g, #labels, #vertices');   // (the records are drawn on sheets)
-        const rects = [...layers].map((layer) => layer.getBoundingClientRect());
+        const rects = ['edges', 'labels', 'vertices'].map((id) => document.getElementById(id).getBoundingClientRect());
         const f = document.getElementById('drawing').getBoundingClientRect();
         return { view: { w: f.width, h: f.height },
                  box: { x0: Math.min(...rects.map((r) => r.left)) - f.left, x1: Math.max(...rects.map((r) => r.right)) - f.left,
@@ -154,9 +153,8 @@ describe('zoom, pan and drag', { concurrency: PARALLEL }, () => {
   // While a vertex is dragged, it and its records are drawn apart, over the
   // drawing (#lifted), the highlight's layer with them; at the drop each goes
   // back to its place in its layer, the vertex where it was dropped, in focus.
-  // (The records are drawn on sheets: each <svg> in #edges holds a group of them.)
-  const layerOrder = (page) => page.evaluate(() => ['#edges > svg > g > *', '#vertices > *'].map((elements) =>
-    [...document.querySelectorAll(elements)].map((el) => el.dataset.record ?? el.dataset.vertex ?? el.textContent).join(' ')));
+  const layerOrder = (page) => page.evaluate(() => ['edges', 'vertices'].map((id) =>
+    [...document.getElementById(id).children].map((el) => el.dataset.record ?? el.dataset.vertex ?? el.textContent).join(' ')));
   for (const [name, q, v] of [
     ['12 vertices', TWELVE, '2'],
     ['700 vertices, 650 records', '?d&w&graph=700,' + Array.from({ length: 650 }, (_, i) => `${100 + i % 600},${100 + (i * 7 + 1) % 600},1`).join(','), '150'],

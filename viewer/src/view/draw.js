@@ -2,15 +2,13 @@
 // its records are drawn) into the drawing's layers as SVG elements, and
 // moves them when the vertices move. Between views of one graph (steps) the
 // elements of records in both are kept, and those of records stepped away
-// from are kept aside to come back as they were (a record's element never
-// changes once made: its state is settled when it is added): on their
-// sheet taken out whole (record-sheets.js), or alone.
+// from are put aside to come back as they were (a record's element never
+// changes once made: its state is settled when it is added).
 import { svg } from './dom.js';
 import { shapes, shapesAround, pathData, f1, R } from '../model/curves.js';
 import { classify, labelParts, vertexName } from '../model/drawn.js';
 import { textWidth } from './text-width.js';
 import { ShapeStore } from '../model/shape-store.js';
-import { SHEET, makeSheets, sheet, show, hide } from './record-sheets.js';
 
 // Builds the elements of a view into the layers { edges, labels, vertices }
 // at the positions at[v] = { x, y }. Returns what moveView needs later.
@@ -22,7 +20,7 @@ import { SHEET, makeSheets, sheet, show, hide } from './record-sheets.js';
 export function drawView(layers, view, at, previous = null, sorted = classify(view)) {
   const { drawn, undrawable } = sorted;
   if (previous) putBack(previous);   // (a step in the middle of a drag: the drag goes on unlifted)
-  // Records taken off their sheets: record number -> [path, item], out of the DOM.
+  // Records stepped away from: record number -> [path, item], out of the DOM.
   const aside = previous ? previous.aside : new Map();
   const store = previous ? previous.shapes : new ShapeStore();   // the records' shapes, by item
   // The records drawn are always the first ones of the graph that are
@@ -31,19 +29,30 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
   const was = previous ? previous.drawn : [];
   let same = 0;
   while (same < drawn.length && same < was.length && drawn[same].r.i === was[same].r.i) same++;
+  const paths = previous ? previous.paths.slice(0, same) : [], items = previous ? previous.items.slice(0, same) : [];
   const touched = new Set();   // the vertices of records made, brought back or taken away (a first view shapes all)
   const touch = (d) => { touched.add(d.end); if (d.kind === 'pair') touched.add(d.b); };
-  if (previous) {
-    for (let k = same; k < was.length; k++) touch(was[k]);
-    for (let k = same; k < drawn.length; k++) touch(drawn[k]);
+  if (previous) takeAway(layers.edges, previous, same);
+  for (let k = same; k < was.length; k++) { aside.set(was[k].r.i, [previous.paths[k], previous.items[k]]); touch(was[k]); }
+  const newPaths = document.createDocumentFragment();
+  const models = {};   // a made path per kind, copied for each new record (cheaper than making each)
+  for (let k = same; k < drawn.length; k++) {
+    const d = drawn[k];
+    let [path, item] = aside.get(d.r.i) || [];
+    if (path) {
+      aside.delete(d.r.i);
+    } else {
+      item = new Item(d, store);
+      path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
+      path.setAttribute('data-edge', d.r.key);
+      path.setAttribute('data-record', item.record);
+      path.setAttribute('data-state', item.state);
+    }
+    if (previous) touch(d);
+    newPaths.appendChild(path);
+    paths.push(path);
+    items.push(item);
   }
-  // The sheets from the one where the views part on (record-sheets.js).
-  const sheets = previous ? previous.sheets : makeSheets(layers.edges, layers.vertices.parentNode);
-  const made = maker(aside, store);
-  const count = Math.max(sheets.list.length, Math.ceil(drawn.length / SHEET));
-  for (let j = Math.floor(same / SHEET); j < count; j++) fill(sheets, j, drawn.slice(j * SHEET, (j + 1) * SHEET), aside, made);
-  const paths = [], items = [];
-  for (let j = 0; j * SHEET < drawn.length; j++) { paths.push(...sheets.list[j].paths); items.push(...sheets.list[j].items); }
   const vertices = previous ? previous.vertices : [];
   if (!previous) {
     const vertexLayer = document.createDocumentFragment();
@@ -59,70 +68,31 @@ export function drawView(layers, view, at, previous = null, sorted = classify(vi
     // Arrowheads come from the style sheet (.directed .edge, on #viewport, so
     // also for the highlight's copies): one rule for all records restyles far
     // faster than an attribute on each.
-    layers.vertices.parentNode.classList.toggle('directed', view.directed);
+    layers.edges.parentNode.classList.toggle('directed', view.directed);
+    layers.edges.replaceChildren();
     layers.vertices.replaceChildren(vertexLayer);
   }
   const listed = previous?.listed || [];
   vertices.forEach((c, v) => {
     if (listed[v] !== view.listed[v]) { listed[v] = view.listed[v]; c.setAttribute('aria-label', vertexName(v, listed[v])); }
   });
+  layers.edges.appendChild(newPaths);
   // The labels are made apart (view/labels.js), only where they are shown.
   const parts = { view, drawn, undrawable, paths, items, vertices, listed, aside, at: previous?.at, ids: previous?.ids, moves: 0,
-                  layers, lifted: null, shapes: store, sheets };
+                  layers, lifted: null, shapes: store };
   moveView(parts, at, previous && !movedSince(parts, at) ? touched : null);
   return parts;
 }
 
-// Sheet j made to hold the records want (drawn records, in order): those it
-// holds up to the first that differs are kept, the rest put aside, and the
-// others added (made). A sheet none of whose records is drawn is taken out
-// whole, its records kept on it for a step back to them.
-function fill(sheets, j, want, aside, made) {
-  const s = sheet(sheets, j);
-  if (!want.length) { hide(s); return; }
-  let c = 0;
-  while (c < want.length && c < s.items.length && s.items[c].drawn.r.i === want[c].r.i) c++;
-  takeAway(s, c, aside);
-  const added = document.createDocumentFragment();
-  for (let k = c; k < want.length; k++) {
-    const [path, item] = made(want[k]);
-    added.appendChild(path);
-    s.paths.push(path);
-    s.items.push(item);
-  }
-  s.g.appendChild(added);
-  show(sheets, s);
-}
-
-// Puts a sheet's records from the k-th on aside, out of the drawing. Each
-// removed on its own costs more than the sheet emptied at once and the ones
-// kept put back (which costs styling them again), once the kept are fewer
-// than half the removed.
-function takeAway(s, k, aside) {
-  const gone = s.paths.length - k;
+// Takes the paths of previous's records from the k-th on out of the layer.
+// Each removed on its own costs more than the whole layer emptied at once
+// and the ones kept put back (which costs styling them again), once the
+// kept are fewer than half the removed.
+function takeAway(layer, previous, k) {
+  const gone = previous.paths.length - k;
   if (gone <= 0) return;
-  for (let j = k; j < s.paths.length; j++) aside.set(s.items[j].drawn.r.i, [s.paths[j], s.items[j]]);
-  if (2 * k < gone && s.g.childElementCount === s.paths.length) s.g.replaceChildren(...s.paths.slice(0, k));
-  else for (let j = k; j < s.paths.length; j++) s.paths[j].remove();
-  s.paths.length = k;
-  s.items.length = k;
-}
-
-// made(d): the path and item of drawn record d, brought back from aside
-// or made: a path per kind is made once and copied for each new record
-// (cheaper than making each).
-function maker(aside, store) {
-  const models = {};
-  return (d) => {
-    const back = aside.get(d.r.i);
-    if (back) { aside.delete(d.r.i); return back; }
-    const item = new Item(d, store);
-    const path = (models[d.kind] ||= svg('path', { class: `edge ${d.kind}` })).cloneNode(false);
-    path.setAttribute('data-edge', d.r.key);
-    path.setAttribute('data-record', item.record);
-    path.setAttribute('data-state', item.state);
-    return [path, item];
-  };
+  if (2 * k < gone && layer.childElementCount === previous.paths.length) layer.replaceChildren(...previous.paths.slice(0, k));
+  else for (let j = k; j < previous.paths.length; j++) previous.paths[j].remove();
 }
 
 // What the labels (view/labels.js) and the view's extent need of a drawn
@@ -222,7 +192,7 @@ export function set(el, name, value) {
 // a focused vertex. Returns the lifted drawing.
 export function liftVertex(parts, v) {
   putBack(parts);
-  const { edges, vertices } = parts.layers, viewport = vertices.parentNode, drawing = viewport.ownerSVGElement, paths = [];
+  const { edges, vertices } = parts.layers, viewport = edges.parentNode, drawing = viewport.ownerSVGElement, paths = [];
   parts.drawn.forEach((d, k) => { if (d.end === v || (d.kind === 'pair' && d.b === v)) paths.push(k); });
   const records = inOrder(edges, paths.map((k) => parts.paths[k])), vertex = inOrder(vertices, [parts.vertices[v], parts.ids?.[v]]);
   const places = [...records, ...vertex].map((el) => [el, el.parentNode, el.nextSibling]);
@@ -267,7 +237,7 @@ function overlay(drawing) {
 }
 
 // The elements of els in layer, in its order.
-const inOrder = (layer, els) => els.filter((el) => el && layer.contains(el))
+const inOrder = (layer, els) => els.filter((el) => el?.parentNode === layer)
   .sort((a, b) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
 
 const move = (parent, el, before) => (parent.moveBefore ? parent.moveBefore(el, before) : parent.insertBefore(el, before));

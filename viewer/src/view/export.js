@@ -13,7 +13,6 @@ import { arrowSize } from '../model/arrow.js';
 import { escapeWide } from '../model/markup.js';
 import { layerWriters } from './layer-markup.js';
 import { PAGE_ONLY } from '../model/drawing-markup.js';
-import { sheetGroups } from './record-sheets.js';
 import { blobSink, textSink } from './file-pieces.js';
 
 const MARGIN = 20;
@@ -44,7 +43,6 @@ export function writeSvg(sink, drawing, picture, title = '', px = 1, titled = tr
   copy.setAttribute('height', String(Math.ceil(H)));
   copy.setAttribute('class', 'graph');
   const view = copy.querySelector('#viewport');
-  inViewport(copy.querySelector('#edges'), view);
   view.removeAttribute('transform');
   view.classList.remove('far', 'close');
   copy.querySelector('#vertices')?.classList.remove('ids-hidden');   // (the file is not zoomed: show all it holds)
@@ -93,17 +91,6 @@ function copyBut(el, hollow) {
   return c;
 }
 
-// The file draws its records in one group, the first in #viewport (the
-// page draws them on sheets beside it, record-sheets.js): records, the
-// copy's hollow layer, becomes that group, indented as the others.
-function inViewport(records, view) {
-  if (!records) return;
-  const layer = svg('g', { id: 'edges' });
-  layer.append(...records.childNodes);
-  records.remove();
-  view.prepend(view.firstChild.cloneNode(), layer);
-}
-
 // Readies els, copies of records and vertices, for the file: each with its
 // title (titleOf reads the attributes, which the copy has), none of the
 // page's own attributes (PAGE_ONLY) and no highlight mark.
@@ -119,7 +106,8 @@ function forFile(els, titleOf) {
 // The box around the records, labels and vertices, in layout coordinates.
 function drawnBox(drawing) {
   let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-  for (const layer of [...sheetGroups(drawing.querySelector('#edges')), drawing.querySelector('#labels'), drawing.querySelector('#vertices')]) {
+  for (const id of ['edges', 'labels', 'vertices']) {
+    const layer = drawing.querySelector(`#${id}`);
     if (!layer.firstChild) continue;
     const b = layer.getBBox();
     x0 = Math.min(x0, b.x); y0 = Math.min(y0, b.y); x1 = Math.max(x1, b.x + b.width); y1 = Math.max(y1, b.y + b.height);

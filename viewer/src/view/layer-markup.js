@@ -18,7 +18,6 @@ import { writeElement, escapeText } from '../model/markup.js';
 import { writeRecordPath, writeVertexCircle, PAGE_ONLY } from '../model/drawing-markup.js';
 import { vertexName } from '../model/drawn.js';
 import { VERTEX_MARKS, RECORD_MARKS } from '../model/algorithms/marks.js';
-import { sheetGroups } from './record-sheets.js';
 
 // The attributes draw.js gives a record's path and a vertex's circle.
 const PATH_ATTRIBUTES = 5;     // class, data-edge, data-record, data-state, d
@@ -34,19 +33,16 @@ const RECORD_MARKED = marked(RECORD_MARKS), VERTEX_MARKED = marked(VERTEX_MARKS)
 // that of an element the parts do not know (the picture's titleOf).
 export const layerWriters = { edges: writeRecords, vertices: writeVertices };
 
-// (The records' layer holds them on sheets, in order: record-sheets.js.)
 function writeRecords(layer, { paths, drawn, view }, titled, titleOf, sink) {
   const find = finder(paths), out = sink.pieces, counted = !!layer.querySelector(RECORD_MARKED);
-  for (const group of sheetGroups(layer)) {
-    for (let el = group.firstElementChild; el; el = el.nextElementSibling) {
-      const k = find(el);
-      if (k < 0 || (counted && attributeCount(el) !== PATH_ATTRIBUTES)) {
-        writeAny(el, titled, titleOf, out);
-      } else {
-        writeRecordPath(out, drawn[k].r, view.directed, unmarked(el.getAttribute('class')), el.getAttribute('d'), titled);
-      }
-      sink.spill();
+  for (let el = layer.firstElementChild; el; el = el.nextElementSibling) {
+    const k = find(el);
+    if (k < 0 || (counted && attributeCount(el) !== PATH_ATTRIBUTES)) {
+      writeAny(el, titled, titleOf, out);
+    } else {
+      writeRecordPath(out, drawn[k].r, view.directed, unmarked(el.getAttribute('class')), el.getAttribute('d'), titled);
     }
+    sink.spill();
   }
 }
 
