@@ -1,7 +1,7 @@
 // The markup of the drawing's layers of records and vertices for the SVG
 // file, each record with its headline and each vertex with its name as its
-// <title> (picture.js's titleOf), and no tab stop or highlight mark of the
-// page. Written from what the picture drew
+// <title> (picture.js's titleOf), and none of the page's own attributes
+// (PAGE_ONLY) or highlight marks. Written from what the picture drew
 // (draw.js's parts), not by the browser's serializer: for a graph of
 // thousands, reading the elements back costs more than the rest of the file.
 //
