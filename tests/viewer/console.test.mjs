@@ -206,6 +206,34 @@ describe('the picture follows the program', () => {
       await page.waitForFunction(() => document.querySelectorAll('#edges [data-record]').length === 2);
       assert.ok(await page.evaluate(() => window.__same));
     }));
+
+  // The rows are made anew at every redraw: a press on a link, a redraw (as
+  // output coming or a scroll makes), then the release still opens the link.
+  test('a link pressed, the rows redrawn, then released: its graph is shown', () =>
+    withConsole('', async (page) => {
+      await paste(page, '3\nn\n0 1 5\n1 2 7\n');
+      await settled(page);
+      await page.evaluate(async () => {   // (the first link in view, as above)
+        const pane = document.getElementById('console-output');
+        while (!pane.querySelector('a[data-query="u&w&graph=3,0,1,5"]') && pane.scrollTop > 0) {
+          pane.scrollTop -= 50;
+          await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        }
+      });
+      const link = page.locator('#console-output a[data-query="u&w&graph=3,0,1,5"]');
+      const box = await link.boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.evaluate(() => new Promise((resolve) => {
+        window.__pressed = document.querySelector('#console-output a[data-query="u&w&graph=3,0,1,5"]');
+        document.getElementById('console-output').dispatchEvent(new Event('scroll'));
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      }));
+      assert.ok(await page.evaluate(() => !window.__pressed.isConnected), 'the rows were made anew');
+      await page.mouse.up();
+      await page.waitForFunction(() => document.querySelectorAll('#edges [data-record]').length === 1);
+      assert.equal(new URL(page.url()).search, '?u&w&graph=3,0,1,5');
+    }));
 });
 
 describe('carrying on from a link', () => {

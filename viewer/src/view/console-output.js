@@ -63,9 +63,20 @@ export function makeOutputView(pane, field, href, open) {
   }, { passive: true });
   new ResizeObserver(redrawSoon).observe(pane);
   field.addEventListener('input', () => { if (!atEnd) { atEnd = true; redrawSoon(); } });
+  // A link's click. Each redraw makes the rows anew, and a press on a link
+  // whose row is made anew before the release (output coming, a scroll)
+  // gets no click: then the release on the same link opens it.
+  const plainButton = (event) => event.button === 0 && !event.ctrlKey && !event.metaKey && !event.shiftKey && !event.altKey;
+  let pressed = null;   // the link pressed last
+  pane.addEventListener('pointerdown', (event) => { pressed = linkAt(event.target); });
+  pane.addEventListener('pointerup', (event) => {
+    const a = linkAt(event.target), was = pressed;
+    pressed = null;
+    if (a && was && !was.isConnected && a.dataset.query === was.dataset.query && plainButton(event)) open(a.dataset.query, a.dataset.address);
+  });
   pane.addEventListener('click', (event) => {
-    const a = event.target.closest?.('a[data-query]');
-    if (!a || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
+    const a = linkAt(event.target);
+    if (!a || !plainButton(event)) return;
     event.preventDefault();
     open(a.dataset.query, a.dataset.address);
   });
@@ -199,3 +210,6 @@ export function makeOutputView(pane, field, href, open) {
     changed: redrawSoon,
   };
 }
+
+// The link of the output el is in, if any.
+const linkAt = (el) => el?.closest?.('a[data-query]') ?? null;
