@@ -136,6 +136,7 @@ describe('export and link', { concurrency: PARALLEL }, () => {
         vertices: [...document.querySelectorAll('#vertices [data-vertex]')].map((el) => el.dataset.vertex),
       });
       if (act) await act(page);
+      await page.waitForSelector('#drawing[data-settled]', { state: 'attached' });   // (the file of a layout at rest)
       await page.focus('[data-vertex="0"]');   // (the highlight marks its records "incident")
       assert.ok(await page.locator('.incident').count(), 'a highlight is shown');
       const shown = await page.evaluate(drawn), elements = await page.evaluate(layers, PAGE_ONLY);

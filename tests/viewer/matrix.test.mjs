@@ -96,6 +96,12 @@ describe('the adjacency matrix', { concurrency: PARALLEL }, () => {
           return { top: col.top - box.top, left: row.left - box.left };
         });
         assert.ok(Math.abs(pinned.top - 1) <= 1 && Math.abs(pinned.left - 1) <= 1, `headers pinned: ${JSON.stringify(pinned)}`);
+        // Scrolled so, a small graph opened: its whole matrix, from its first row and column.
+        await page.fill('#link', '?u&w&graph=3,0,1,5,1,2,7,2,2,9');
+        await page.press('#link', 'Enter');
+        await page.waitForFunction(() => !document.querySelector('#matrix td[data-from="3"]'));
+        assert.deepEqual((await cellsShown(page)).filled, { '0,1': '5', '1,0': '5', '1,2': '7', '2,1': '7', '2,2': '9' });
+        assert.equal((await cellsShown(page)).made, 9);
       });
     });
   }

@@ -49,6 +49,17 @@ export function classify(view) {
   return { drawn, undrawable };
 }
 
+// The kinds of record drawn shows, as the legend names them: each
+// record's state, and 'stub' where one is drawn as a stub.
+export function kindsOf(drawn) {
+  const kinds = new Set();
+  for (const d of drawn) {
+    kinds.add(d.r.state || 'linked');
+    if (d.kind === 'stub') kinds.add('stub');
+  }
+  return kinds;
+}
+
 function sortInto(r, count, drawn, undrawable) {
   const okA = isVertex(r.a, count), okB = isVertex(r.b, count);
   if (okA && okB) drawn.push({ r, a: r.a, b: r.b, kind: r.a === r.b ? 'loop' : 'pair', end: r.a });

@@ -7,6 +7,7 @@
 import { svg } from './dom.js';
 import { LINES, sample } from './legend.js';
 import { fontWidth } from './text-width.js';
+import { kindsOf } from '../model/drawn.js';
 
 const PAD = 12;                        // around the title and the legend
 const TITLE_PX = 16, TITLE_LINE = 21, TITLE_FONT = `bold ${TITLE_PX}px sans-serif`;
@@ -14,11 +15,19 @@ const ROOM_MIN = 360;                  // the narrowest a title is wrapped to
 const ROW = 20, SAMPLE_W = 44, SAMPLE_H = 12, GAP = 8, TEXT_FONT = '13px sans-serif';
 
 // The kinds of record the drawing draws, as the legend names them, in its
-// order (a look for one of each, rather than a pass over thousands).
-const KIND = { linked: '[data-state="linked"]', partial: '[data-state="partial"]', refused: '[data-state="refused"]',
-               stub: '.stub', newest: '.newest' };
-export function kindsDrawn(drawing) {
-  return LINES.filter(([kind]) => drawing.querySelector(`#edges .edge${KIND[kind]}`));
+// order: from its records (drawn, draw.js's), and for the newest one look
+// (a look rather than a pass over thousands of elements).
+export function kindsDrawn(drawing, drawn) {
+  const kinds = kindsOf(drawn);
+  return LINES.filter(([kind]) => (kind === 'newest' ? drawing.querySelector('#edges .edge.newest') : kinds.has(kind)));
+}
+
+// Readies the canvas that measures the caption's text (its first measure
+// of a font costs more than the rest of a big drawing's caption): for the
+// page to call while it has nothing else to do.
+export function readyCaption() {
+  fontWidth('0', TITLE_FONT);
+  fontWidth('0', TEXT_FONT);
 }
 
 // The title's words in lines of at most room pixels (a word longer than

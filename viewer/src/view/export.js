@@ -6,7 +6,7 @@
 // (caption.js), so that it means the same alone.
 import drawingCss from './drawing.css';
 import { svg, SVG_NS } from './dom.js';
-import { caption, kindsDrawn } from './caption.js';
+import { caption, kindsDrawn, readyCaption } from './caption.js';
 import { f1 } from '../model/curves.js';
 import { bytesFromBase64 } from '../model/base64.js';
 import { arrowSize } from '../model/arrow.js';
@@ -31,7 +31,7 @@ const HI_DPI = 2;   // a PNG's pixels per pixel of the page: its title and legen
 export function writeSvg(sink, drawing, picture, title = '', px = 1, titled = true) {
   const b = drawnBox(drawing);
   const x = b.x - MARGIN, y = b.y - MARGIN, w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
-  const cap = caption(title, kindsDrawn(drawing), w / px);
+  const cap = caption(title, kindsDrawn(drawing, (picture.parts() || NOTHING_DRAWN).drawn), w / px);
   // The title above the drawing and the legend below it, as wide as they need.
   const top = y - cap.above * px, W = Math.max(w, cap.width * px), H = h + (cap.above + cap.below) * px;
   const written = Object.keys(layerWriters).map((id) => drawing.querySelector(`#${id}`)).filter(Boolean);
@@ -136,6 +136,10 @@ export function download(blob, name) {
   a.remove();
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
+
+// What the first export would ready first, readied at once: for the page
+// to call while it is idle.
+export const readyExports = readyCaption;
 
 export function downloadSvg(drawing, picture, title) {
   const sink = blobSink('image/svg+xml');

@@ -16,7 +16,7 @@ import { makeZoom, makeDrag, makeKeys } from './interact.js';
 import { makeHighlight } from './highlight.js';
 import { makeVertexAt } from './near.js';
 import { makeTooltip } from './tooltip.js';
-import { downloadSvg, downloadPng, copyText } from './export.js';
+import { downloadSvg, downloadPng, copyText, readyExports } from './export.js';
 import { wireStore } from './store.js';
 import { say, quiet } from './message.js';
 import { wireLinkBox } from './link-box.js';
@@ -56,6 +56,7 @@ const picture = makePicture(drawing, zoomer, {
   moved(nodes) { highlighter.follow(); algorithms.moved(nodes); },
   drawn: () => highlighter.follow(),
   dragged: () => apply(pageState.drag(state)),
+  rested: readyExports,   // (the page has nothing else to do)
 });
 // The view follows the drawing's size and the layout's growth until the user zooms, pans or drags.
 picture.following(() => !zoomer.touched() && !state.dragged);

@@ -13,24 +13,25 @@
 import { matrixOf, cellOf, cellText } from '../model/matrix.js';
 import { recordText } from '../model/records.js';
 import { html } from './dom.js';
+import { fontWidth } from './text-width.js';
 
 const ROW = 24;          // a row's height (px), as style.css sets it
 const PAD = 12;          // a cell's padding and border, left and right together (px)
 const MAX_CHARS = 14;    // longer cell texts are cut, whole in the cell's title
 const SPARE = 1;         // rows and columns made beyond those in view, each side
+const FONT = '12px monospace';   // the table's, as style.css sets it
 
 export function makeMatrix(box, space, table, note) {
   let m = null, store = null, charWidth = 0, cellWidth = 0, headWidth = 0;
   let made = null;      // { r0, r1, c0, c1 } of the cells in the table
   let marks = null;     // { tree, considered, current, visit(v) } of the run shown, or null
   let pending = 0;
+  const view = { top: 0, left: 0, width: 0, height: 0 };   // the box's scroll and inner size (px)
 
+  // A digit's width in the table's font, on a canvas: measured in the
+  // page, it would lay the whole page out at once.
   const measure = () => {
-    if (charWidth) return;
-    const probe = html('span', {}, '0'.repeat(20));
-    table.replaceChildren(probe);
-    charWidth = probe.getBoundingClientRect().width / 20 || 7.2;
-    probe.remove();
+    if (!charWidth) charWidth = fontWidth('0'.repeat(20), FONT) / 20 || 7.2;
   };
 
   // The records of a cell, as its content: the text of one record, or a span per record.
@@ -63,10 +64,13 @@ export function makeMatrix(box, space, table, note) {
   function draw(force = false) {
     pending = 0;
     if (!m) return;
-    const n = m.count, top = box.scrollTop, left = box.scrollLeft;
-    const r0 = Math.max(0, Math.floor(top / ROW) - 1 - SPARE), r1 = Math.min(n, Math.ceil((top + box.clientHeight) / ROW) + SPARE);
+    const n = m.count;
+    // (the scroll as the browser will clamp it to a space that shrank)
+    const top = Math.max(0, Math.min(view.top, (n + 1) * ROW - view.height));
+    const left = Math.max(0, Math.min(view.left, headWidth + n * cellWidth - view.width));
+    const r0 = Math.max(0, Math.floor(top / ROW) - 1 - SPARE), r1 = Math.min(n, Math.ceil((top + view.height) / ROW) + SPARE);
     const c0 = Math.max(0, Math.floor((left - headWidth) / cellWidth) - SPARE);
-    const c1 = Math.min(n, Math.ceil((left + box.clientWidth - headWidth) / cellWidth) + SPARE);
+    const c1 = Math.min(n, Math.ceil((left + view.width - headWidth) / cellWidth) + SPARE);
     if (!force && made && made.r0 === r0 && made.r1 === r1 && made.c0 === c0 && made.c1 === c1) return;
     made = { r0, r1, c0, c1 };
     const head = html('tr'), corner = html('th', { class: 'corner', scope: 'col', title: 'row: the list of; column: the other end' }, 'a\\b');
@@ -120,8 +124,16 @@ export function makeMatrix(box, space, table, note) {
   }
   const sameRecords = (x, y) => x.length === y.length && x.every((r, k) => r === y[k]);
 
-  box.addEventListener('scroll', () => { if (!pending) pending = requestAnimationFrame(() => draw()); }, { passive: true });
-  new ResizeObserver(() => draw()).observe(box);
+  // What of the space is in view, as the box's scrolls and resizes report
+  // it: read from the box at each draw, it would lay the page out first.
+  box.addEventListener('scroll', () => {
+    view.top = box.scrollTop; view.left = box.scrollLeft;
+    if (!pending) pending = requestAnimationFrame(() => draw());
+  }, { passive: true });
+  new ResizeObserver(([entry]) => {
+    view.width = entry.contentRect.width; view.height = entry.contentRect.height;
+    draw();
+  }).observe(box);
   // The arrow keys scroll by a cell (and are not taken for stepping, which they do elsewhere on the page).
   box.addEventListener('keydown', (ev) => {
     const by = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] }[ev.key];

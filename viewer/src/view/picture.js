@@ -34,7 +34,7 @@ const FIT_MEASURED = 600;          // up to this many, Fit measures the drawing 
 // zoomer: interact.js makeZoom's, for the drawing; hooks are told what
 // happened: moved(nodes) the vertices moved; drawn() the elements drawn
 // changed or moved (the highlight's copies follow); dragged() a vertex was
-// grabbed.
+// grabbed; rested() the layout came to rest.
 export function makePicture(drawing, zoomer, hooks) {
   const layers = { edges: $('edges'), labels: $('labels'), vertices: $('vertices') };
   const labels = makeLabels(layers.labels, $('highlight'), $('labels-note'), [layers.vertices, $('highlight-ends')]);
@@ -56,6 +56,7 @@ export function makePicture(drawing, zoomer, hooks) {
     moved();
     if (follows()) fit();   // the layout grew while settling
     drawing.dataset.settled = 'true';
+    hooks.rested?.();
   }
   function startSettling() {
     settler = settle(layout, moved, rested, parts.drawn.length > BIG_SETTLE ? SLOW_REDRAW : 0);
