@@ -232,6 +232,21 @@ export const STEPS = [
 ];
 export const LOAD_FIGURES = ['first frame', 'settled'];
 
+// Opens url (page `who`) for size in a context of its own, only as far as
+// its first complete frame: that frame's time from navigation (ms).
+export async function firstFrameOnly(browser, who, size, url) {
+  const context = await browser.newContext({ viewport: VIEWPORT });
+  try {
+    const page = await context.newPage();
+    watch(page, `${who} ${sizeName(size)}`);
+    await page.addInitScript(watchLoad, { n: size.n, m: size.m });
+    await page.goto(url, { timeout: 120000 });
+    return await page.waitForFunction(() => window.__load.firstFrame, null, { polling: 100, timeout: 300000 }).then((h) => h.jsonValue());
+  } finally {
+    await context.close();
+  }
+}
+
 // Opens url (page `who`) for size and takes the figures that wanted(name)
 // asks for. Returns { name: value } (names without the size), with extras
 // as 'name|what'.

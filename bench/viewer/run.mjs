@@ -24,7 +24,7 @@ import { cpus, loadavg, tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { prerequisites, launch, VIEWER } from '../../tests/viewer/browser.mjs';
-import { SIZES, VIEWPORT, sizeName, bigQuery, measureDrawing, STEPS, LOAD_FIGURES } from './drawing.mjs';
+import { SIZES, VIEWPORT, sizeName, bigQuery, measureDrawing, firstFrameOnly, STEPS, LOAD_FIGURES } from './drawing.mjs';
 import { consoleGroups, consoleInputs, typedFigures, memoryTypedFigures, LONG_LINES } from './console.mjs';
 import { median, percentile } from './page.mjs';
 
@@ -88,6 +88,10 @@ async function bundlePlain(dir) {
 // ---- the figures and their targets ---------------------------------------
 
 const FIRST_FRAME_MS = { 500: 500, 2000: 600, 10000: 1500 };
+// Loads a round makes of page and svg beyond the full one, for a first
+// frame with a ratio target: a first frame is over in a second, and on a
+// shared machine one sample a round is at the mercy of its neighbours.
+const MORE_FIRST_FRAMES = 2;
 
 // Each figure: name, unit, higher (more is better), and its targets: max or
 // min (the page's median), ratio [op, x] (the median of the rounds' ratios
@@ -284,6 +288,16 @@ try {
         for (const [k, x] of Object.entries(values)) note(`${sizeName(s)} ${k}`, who, r, x);
         say(`round ${r + 1}/${o.rounds}: ${sizeName(s)} ${who}: first frame ${values['first frame'].toFixed(0)} ms, ` +
             `settled ${values.settled.toFixed(0)} ms (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+      }
+      // A first frame held to the plain page's is taken in more loads, the pages in turn.
+      if (s.n >= 2000 && wanted(`${sizeName(s)} first frame`)) {
+        const t0 = Date.now();
+        for (let j = 0; j < MORE_FIRST_FRAMES; j++) {
+          for (const who of (r + j) % 2 ? ['svg', 'page'] : ['page', 'svg']) {
+            note(`${sizeName(s)} first frame`, who, r, await firstFrameOnly(browser, who, s, url(who, s)));
+          }
+        }
+        say(`round ${r + 1}/${o.rounds}: ${sizeName(s)}: ${MORE_FIRST_FRAMES} more first frames of page and svg (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
       }
     }
     for (const g of groups) {
