@@ -153,7 +153,7 @@ export function grow(built, store, placed, layers, from, moved = true) {
     steps[b.record.i].parts.push([layers.boxes, holder.el]);
   }
   for (const p of pointers(store, placed)) {
-    if (p.since <= from) { if (moved) arrows.get(arrowKey(p)).setAttribute('d', p.d); continue; }
+    if (p.since <= from) { if (moved) setAttr(arrows.get(arrowKey(p)), 'd', p.d); continue; }
     // The nextAll arrows go under the boxes they cross, the rows' arrows over them.
     const a = arrow(p);
     arrows.set(arrowKey(p), a);
@@ -167,18 +167,28 @@ export function grow(built, store, placed, layers, from, moved = true) {
     built.noChain = [columns[columnOf(placed, placed.noChain.x)], text(placed.noChain.x, placed.noChain.y + BASELINE, 'no chain', 'name')];
     steps[loose.record.i].parts.push(built.noChain);
   }
-  for (const c of columns) c.firstChild.setAttribute('height', placed.height);   // (the picture may be taller)
+  for (const c of columns) setAttr(c.firstChild, 'height', placed.height);   // (the picture may be taller)
+}
+
+// An attribute set where its value changes: set again to the same, it would
+// still have the browser restyle and lay out the element (and the view,
+// painted again whole).
+function setAttr(el, name, value) {
+  const text = String(value);
+  if (el.getAttribute(name) !== text) el.setAttribute(name, text);
 }
 
 // The heads, each in its column's group (the one below the label of the
 // records on no chain, where it is shown) at its place in placed.
 function placeHeads(built, placed) {
   const { heads, columns, noChain } = built;
-  placed.spans.forEach((span, c) => columns[c].firstChild.setAttribute('x', span.x - PAD));
+  placed.spans.forEach((span, c) => setAttr(columns[c].firstChild, 'x', span.x - PAD));
+  // (each in its column, in the order build makes them: put again only where one changed column)
+  const same = placed.heads.every((h) => heads.get(h.vertex).el.parentNode === columns[columnOf(placed, h.x)]);
   for (const h of placed.heads) {
     const cell = heads.get(h.vertex);
     move(cell, h, headPlaces(h));
-    columns[columnOf(placed, h.x)].append(cell.el);
+    if (!same) columns[columnOf(placed, h.x)].append(cell.el);
   }
   if (!noChain) return;
   const [, label] = noChain, shown = label.isConnected;
