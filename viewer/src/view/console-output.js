@@ -46,7 +46,7 @@ export function makeOutputView(pane, field, href, open) {
   lines.style.tabSize = String(TAB_STOP);   // tabs drawn where they are counted
   pane.replaceChildren(spacer, lines, field);
   let buffer = null, atEnd = true, frame = 0, height = 0;
-  let lineHeight = 0, charWidth = 0, columns = 0;
+  let lineHeight = 0, charWidth = 0, columns = 0, linesLeft = 0;
   let rowStart = new Uint32Array(1 << 10);   // rowStart[k]: the rows of the lines before line k
   let counted = 0;                           // lines whose rows are counted
   let plain = new Uint8Array(1 << 10);       // plain[k]: 1 if finished line k is plain, 2 if not, 0 not known yet
@@ -89,6 +89,7 @@ export function makeOutputView(pane, field, href, open) {
     lines.firstChild.append(row);
     lineHeight = row.getBoundingClientRect().height;
     charWidth = probe.getBoundingClientRect().width / 10;
+    linesLeft = lines.offsetLeft;   // (its inset, console.css: read after the rows change, it would lay the page out again)
   }
 
   // The buffer dropped its oldest lines since the last count: the counts of
@@ -179,7 +180,7 @@ export function makeOutputView(pane, field, href, open) {
   function place(row, column) {
     const style = {
       top: `${Math.min(row * lineHeight, height - lineHeight)}px`,
-      left: `${lines.offsetLeft + column * charWidth}px`,
+      left: `${linesLeft + column * charWidth}px`,
       width: `${Math.max(charWidth, (columns - column) * charWidth)}px`,
     };
     for (const [key, value] of Object.entries(style)) if (field.style[key] !== value) field.style[key] = value;

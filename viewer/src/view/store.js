@@ -31,11 +31,13 @@ export function renderStore(state, change, store, input) {
     return;
   }
   const { graph, step, reading } = state;
+  // (The memory view first: it reads its box's size, which costs a layout
+  // of the page once anything else on it has changed.)
+  if (!change.told) $('memory-key').hidden = !memory.render(graph, step, change.graph === 'grown');
   if (change.graph) setSteps(controls(), graph.records.length, step);
   renderStory(store, $('step-story'), reading, step === graph.records.length);
   if (change.told) return;
   renderListings(store, change.graph !== 'new', $('adjacency'), $('all-edges'));
   for (const id of ['adjacency', 'all-edges']) markNewest($(id), step);
-  $('memory-key').hidden = !memory.render(graph, step, change.graph === 'grown');
   renderProgramInput(input, $('export-input'), $('export-input-note'));
 }
