@@ -45,6 +45,8 @@ const zoomer = makeZoom(drawing, viewport, {
   gesture(on) { highlighter.pause(on); drawing.toggleAttribute('data-gesture', on); },
   zoomed: () => picture.zoomed(),
 });
+// (Its first height read here, in the layout makeZoom's size took: after the parts below change the page it would cost another.)
+keepPinnedHeight($('steps'));
 const matrix = makeMatrix($('matrix-box'), $('matrix-space'), $('matrix'), $('matrix-note'));
 const algorithms = wireAlgorithms(matrix, {
   run: (algorithm, source) => apply(pageState.runAlgorithm(state, algorithm, source)),
@@ -140,7 +142,6 @@ makeKeys(drawing, zoomer, { ...picture.moves, fit: () => picture.fit() });
 makeVertexFocus(drawing, picture.nodes, (p) => zoomer.reveal(p));
 const entryNote = makeEntryNote($('entry-note'), $('side'));
 for (const id of ['adjacency', 'all-edges']) makeEntryFocus($(id), entryNote);
-keepPinnedHeight($('steps'));
 wireTaps({
   mark: (el) => highlighter.mark(el),
   clear: () => highlighter.clear(),
