@@ -3,7 +3,7 @@
 
 /** The bytes that base64 text stands for. */
 export function bytesFromBase64(text) {
-  // (the browser's own decoder where it has one: a tenth of the time of the loop)
+  // (the browser's own decoder where it has one: half the time of the loop)
   if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
   const chars = atob(text);
   const bytes = new Uint8Array(chars.length);

@@ -8,13 +8,9 @@
 // a few hundred elements at most), and again when a listing grows lines.
 import { vertexMarks, recordMarks, vertexLabel, VERTEX_MARKS } from '../model/algorithms/marks.js';
 import { R, f1 } from '../model/curves.js';
-import { svg } from './dom.js';
+import { svg, setAttr } from './dom.js';
 
 const LABELS_MAX = 500;   // above this many vertices no label is written beside them (the marks stay)
-
-const setAttr = (el, name, value) => {
-  if (value === null) { if (el.hasAttribute(name)) el.removeAttribute(name); } else if (el.getAttribute(name) !== value) el.setAttribute(name, value);
-};
 
 // The record marks of one element (an entry, a box, a path) with data-record. Where a
 // record's second record has an element of its own (data-second: the adjacency listing,

@@ -18,5 +18,14 @@ export function html(name, attrs = {}, text) {
 
 export const $ = (id) => document.getElementById(id);
 
+// Sets an attribute only where its value changes (null: takes it away):
+// set again to the same value, it would still have the browser restyle the
+// element, lay it out and paint it again.
+export function setAttr(el, name, value) {
+  if (value === null) { if (el.hasAttribute(name)) el.removeAttribute(name); return; }
+  const text = String(value);
+  if (el.getAttribute(name) !== text) el.setAttribute(name, text);
+}
+
 // This page's own address, without its query or fragment.
 export const ownAddress = () => location.href.split(/[?#]/)[0];

@@ -173,10 +173,6 @@ export function showIds(parts) {
   parts.layers.vertices.append(...parts.ids);
 }
 
-export function set(el, name, value) {
-  if (el.getAttribute(name) !== value) el.setAttribute(name, value);
-}
-
 // Lifting a vertex for a drag: while it is dragged, its records and its
 // circle (and id) are in a drawing of their own laid over the drawing
 // (#lifted: an <svg> with the drawing's zoom, a layer of its own in the

@@ -7,7 +7,7 @@ import { drag } from 'd3-drag';
 import { FONT } from '../model/labels.js';
 import { fitTransform } from '../model/frame.js';
 import { arrowSize, linesKeepWidth } from '../model/arrow.js';
-import { set } from './draw.js';
+import { setAttr } from './dom.js';
 
 const MAX_FIT_SCALE = 3;   // Fit blows a small graph up at most so far that its ids are 39 px high
 const FAR_PX = 5;          // zoomed out so far that FONT is smaller than this, the records lose their arrowheads (.far): past where weights are drawn
@@ -32,7 +32,7 @@ export function makeZoom(svgEl, viewport, hooks) {
   const commit = (t) => {
     drawn = t;
     svgEl.style.transform = '';
-    set(viewport, 'transform', t.toString());   // (the same transform set again has the browser lay the drawing out again)
+    setAttr(viewport, 'transform', t.toString());   // (the same transform set again has the browser lay the drawing out again)
     viewport.classList.toggle('far', FONT * t.k < FAR_PX);
     // Zoomed in, lines and arrowheads keep their size on screen (model/arrow.js).
     viewport.classList.toggle('close', linesKeepWidth(t.k));

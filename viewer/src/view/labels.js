@@ -10,8 +10,8 @@
 // the zoom reaches another label size; panning only makes and removes elements.
 // The vertex ids follow the zoom here too: written once readable, sized so
 // that they stay readable as far out as the weights (model/labels.js idFont).
-import { svg } from './dom.js';
-import { set, showIds } from './draw.js';
+import { svg, setAttr } from './dom.js';
+import { showIds } from './draw.js';
 import { f1 } from '../model/curves.js';
 import { placeLabels, labelFont, idFont } from '../model/labels.js';
 
@@ -34,12 +34,12 @@ export function makeLabels(layer, copies, note, idLayers) {
     if (ids) showIds(parts);   // vertex ids are written only once they can be read, too
     for (const el of idLayers) {
       el.classList.toggle('ids-hidden', !ids);
-      if (ids) set(el, 'font-size', String(Math.ceil(ids * 10) / 10));   // (rounded up: never under 8 px)
+      if (ids) setAttr(el, 'font-size', String(Math.ceil(ids * 10) / 10));   // (rounded up: never under 8 px)
     }
     const fresh = placed && placed.parts === parts && placed.font === font && (moving !== null || placed.moves === parts.moves);
     if (readable && !fresh) placed = { parts, moves: parts.moves, font, spots: placeLabels(parts.items, at, font) };
     const touches = (d) => d.end === moving || (d.kind === 'pair' && d.b === moving);
-    if (readable) for (const el of [layer, copies]) set(el, 'font-size', String(font));
+    if (readable) for (const el of [layer, copies]) setAttr(el, 'font-size', String(font));
     // Labels near the visible part: it, and half its size around it.
     const x0 = (-W / 2 - t.x) / t.k, x1 = (1.5 * W - t.x) / t.k, y0 = (-H / 2 - t.y) / t.k, y1 = (1.5 * H - t.y) / t.k;
     const wanted = new Set();
@@ -57,8 +57,8 @@ export function makeLabels(layer, copies, note, idLayers) {
         made.set(key, el);
         layer.appendChild(el);
       }
-      set(el, 'x', String(f1(p.x))); set(el, 'y', String(f1(p.y)));
-      if (p.anchor) set(el, 'text-anchor', p.anchor);
+      setAttr(el, 'x', String(f1(p.x))); setAttr(el, 'y', String(f1(p.y)));
+      if (p.anchor) setAttr(el, 'text-anchor', p.anchor);
     };
     parts.items.forEach((item, k) => {
       const p = placed?.spots.weights[k], end = placed?.spots.ends[k];

@@ -14,7 +14,7 @@
 // view must be the same whichever way it came to be.
 import { fateText } from '../model/records.js';
 import { pointers, H, STRIP, INSET, BASELINE, HEAD_W, PAD } from '../model/memory-layout.js';
-import { svg } from './dom.js';
+import { svg, setAttr } from './dom.js';
 
 export function el(name, attrs, ...children) {
   const node = svg(name, attrs);
@@ -170,13 +170,6 @@ export function grow(built, store, placed, layers, from, moved = true) {
   for (const c of columns) setAttr(c.firstChild, 'height', placed.height);   // (the picture may be taller)
 }
 
-// An attribute set where its value changes: set again to the same, it would
-// still have the browser restyle and lay out the element (and the view,
-// painted again whole).
-function setAttr(el, name, value) {
-  const text = String(value);
-  if (el.getAttribute(name) !== text) el.setAttribute(name, text);
-}
 
 // The heads, each in its column's group (the one below the label of the
 // records on no chain, where it is shown) at its place in placed.
