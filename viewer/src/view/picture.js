@@ -41,7 +41,7 @@ export function makePicture(drawing, zoomer, hooks) {
   let layout = null, settler = { stop() {} }, parts = null, index = null, dragging = null, state = null;
   let follows = () => true;   // whether the view still follows fits (no zoom, pan or drag by hand)
 
-  const stubs = () => parts.drawn.filter((d) => d.kind === 'stub').length;
+  const stubs = (drawn) => drawn.filter((d) => d.kind === 'stub').length;
   const fit = () => zoomer.fit(parts && extent(parts, layout.nodes), !parts || parts.drawn.length <= FIT_MEASURED);
   const aspect = () => { const [w, h] = zoomer.size(); return w && h ? w / h : null; };   // the drawing's shape, for a layout
   const relabel = (moving = null) => labels.update(parts, layout.nodes, zoomer.transform(), zoomer.size(), moving);
@@ -94,14 +94,14 @@ export function makePicture(drawing, zoomer, hooks) {
     // The texts around the drawing come first: the first time, they settle
     // the drawing's size, which is read before its elements are made (reading
     // it after would cost a layout of them all).
+    // The legend below is made from the graph's last record (a new or grown
+    // graph is shown at it), so that stepping does not resize the drawing.
     renderUndrawable(sorted.undrawable, view.count);
     renderSummary(view, sorted, graph.records.length);
+    if (change.graph) renderLegend(store.fates, stubs(sorted.drawn));
     if (change.graph === 'new') { zoomer.measure(); spreadToDrawing(layout, aspect()); }
     parts = drawView(layers, view, layout.nodes, parts, sorted);
     index = null;
-    // The legend is made from the graph's last record (a new or grown graph
-    // is shown at it), so that stepping does not resize the drawing.
-    if (change.graph) renderLegend(store.fates, stubs());
     markNewest(layers.labels, now.step);
     markNewestOf(layers.edges, newestPath(parts, now.step));
     if (change.graph === 'new') { fit(); startSettling(); return; }
