@@ -55,7 +55,10 @@ export function read(page, samples = 40) {
 }
 
 // Waits until the layout has come to rest (small graphs are at rest at once).
-export const settled = (page, timeout = 60000) => page.waitForSelector('#drawing[data-settled]', { state: 'attached', timeout });
+// (The bound only catches a layout that never rests: 2000/5000 rests in about
+// 3 s here, and took over a minute on two cores shared with a CPU hog and the
+// other tests.)
+export const settled = (page, timeout = 180000) => page.waitForSelector('#drawing[data-settled]', { state: 'attached', timeout });
 
 // Waits until a zoom or pan has ended and the drawing is redrawn for it: the
 // wheel's gesture ends a moment after its last turn.
