@@ -15,8 +15,8 @@ const ROOM_MIN = 360;                  // the narrowest a title is wrapped to
 const ROW = 20, SAMPLE_W = 44, SAMPLE_H = 12, GAP = 8, TEXT_FONT = '13px sans-serif';
 
 // The kinds of record the drawing draws, as the legend names them, in its
-// order: from its records (drawn, draw.js's), and for the newest one look
-// (a look rather than a pass over thousands of elements).
+// order: from its records (drawn, draw.js's), and the newest record's look
+// from one query (rather than a pass over thousands of elements).
 export function kindsDrawn(drawing, drawn) {
   const kinds = kindsOf(drawn);
   return LINES.filter(([kind]) => (kind === 'newest' ? drawing.querySelector('#edges .edge.newest') : kinds.has(kind)));
