@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { prerequisitesOrSkip, usePages, viewerUrl, setStep } from './browser.mjs';
-import { read, PARALLEL, STATES } from './drawing.mjs';
+import { read, settled, PARALLEL, STATES } from './drawing.mjs';
 
 const env = await prerequisitesOrSkip();
 
@@ -136,7 +136,7 @@ describe('export and link', { concurrency: PARALLEL }, () => {
         vertices: [...document.querySelectorAll('#vertices [data-vertex]')].map((el) => el.dataset.vertex),
       });
       if (act) await act(page);
-      await page.waitForSelector('#drawing[data-settled]', { state: 'attached' });   // (the file of a layout at rest)
+      await settled(page);   // (the file of a layout at rest)
       await page.focus('[data-vertex="0"]');   // (the highlight marks its records "incident")
       assert.ok(await page.locator('.incident').count(), 'a highlight is shown');
       const shown = await page.evaluate(drawn), elements = await page.evaluate(layers, PAGE_ONLY);
