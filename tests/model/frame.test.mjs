@@ -10,6 +10,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fitTransform, spreadToAspect } from '../../viewer/src/model/frame.js';
 import { extent, classify } from '../../viewer/src/model/drawn.js';
+import { ShapeStore } from '../../viewer/src/model/shape-store.js';
 import { shapes, pointAt, loopShape, pairShape, stubShape, R, CLEAR } from '../../viewer/src/model/curves.js';
 import { recordsNear } from '../../viewer/src/model/clearance.js';
 import { labelFont, placeLabels } from '../../viewer/src/model/labels.js';
@@ -21,6 +22,16 @@ const { startLayout, spreadToDrawing } = missing ? {} : await import('../../view
 
 const MARGIN = 24, MAX_SCALE = 3;   // as view/interact.js fits
 const LABEL_ROOM = 10;              // half a label's box high, at its largest at Fit (labels.js)
+
+// Items as view/draw.js makes them, their shapes kept in a ShapeStore.
+function itemsOf(shapeList, widths) {
+  const store = new ShapeStore();
+  return shapeList.map((shape, k) => {
+    const slot = store.add();
+    store.put(slot, shape);
+    return { shape, ...widths(k), box: (out) => store.box(slot, out), stub: store.stub(slot) };
+  });
+}
 
 // The box of what is drawn: the circles, the paths (sampled densely) and the stubs' notes.
 function drawnBox(items, at) {
@@ -42,15 +53,19 @@ test('the box Fit frames holds what is drawn, with room for a label around it an
     'three self-loops': [0, 1, 2].map((n) => loopShape(P, ways[3], n)),
   };
   for (const [name, list] of Object.entries(cases)) {
-    const items = list.map((shape) => ({ shape, width: 8, endWidth: 0 }));
+    const items = itemsOf(list, () => ({ width: 8, endWidth: 0 }));
     const at = [P, Q], b = extent({ items }, at), d = drawnBox(items, at);
     const near = (got, want, side) => assert.ok(Math.abs(got - want) <= LABEL_ROOM + 0.01 && (side < 0 ? got <= want + 1e-6 : got >= want - 1e-6),
       `${name}: the box's ${side < 0 ? 'low' : 'high'} side at ${got.toFixed(1)}, what is drawn at ${want.toFixed(1)}`);
     near(b.x, d.x0, -1); near(b.y, d.y0, -1); near(b.x + b.width, d.x1, 1); near(b.y + b.height, d.y1, 1);
   }
-  // A stub's note lies inside it too.
-  const stub = stubShape(P, { x: 1, y: 0 }, true), b = extent({ items: [{ shape: stub, width: 8, endWidth: 100 }] }, [P]);
-  assert.ok(b.x + b.width >= stub.tip.x + 100, 'the stub\'s note is inside the box');
+  // A stub and its note lie inside it too, pointing out or in.
+  for (const [out, u] of [[true, { x: 1, y: 0 }], [false, { x: 0.6, y: 0.8 }]]) {
+    const stub = stubShape(P, u, out), items = itemsOf([stub], () => ({ width: 8, endWidth: 100 }));
+    const b = extent({ items }, [P]), d = drawnBox(items, [P]);
+    assert.ok(b.x <= d.x0 && b.y <= d.y0 && b.x + b.width >= d.x1 && b.y + b.height >= d.y1, `the stub ${out ? 'out' : 'in'} is inside the box`);
+    assert.ok(b.x + b.width >= stub.tip.x + 100, `the stub ${out ? 'out' : 'in'}'s note is inside the box`);
+  }
 });
 
 test('points spread to a shape: the box around them, padded, takes it, as far as the most allowed, no two nearer', () => {
@@ -93,7 +108,7 @@ function framed(query, W, H) {
   const g = parseQuery(query), layout = startLayout(g.count, g.records), at = layout.nodes;
   spreadToDrawing(layout, W / H);
   const { drawn } = classify({ count: g.count, records: g.records });
-  const items = shapes(drawn, at).map((shape, k) => ({ shape, width: 7.2 * drawn[k].r.w.length, endWidth: 100 }));
+  const items = itemsOf(shapes(drawn, at), (k) => ({ width: 7.2 * drawn[k].r.w.length, endWidth: 100 }));
   return { g, layout, at, drawn, items, t: fitTransform(extent({ items }, at), W, H, MARGIN, MAX_SCALE) };
 }
 const pairsOf = (n, m, seed) => `?u&w&graph=${n},${distinctPairs(n, m, seed)}`;

@@ -4,7 +4,7 @@
 // Every record with an end in range is drawn: a curve between two vertices, a
 // self-loop, or, when its other end is out of range, a stub leaving its
 // vertex. Records with both ends out of range are undrawable. Pure: no DOM.
-import { R, pathBox } from './curves.js';
+import { R } from './curves.js';
 import { stubEndAt } from './labels.js';
 import { cut } from './link.js';
 import { isVertex } from './replay.js';
@@ -111,7 +111,9 @@ export const vertexName = (v, listed) => `vertex ${v}, ${listed} record${listed 
 
 // The box holding everything drawn: vertices, the records' paths with room
 // for a label on them (LABEL_ROOM, half a label's height at FONT, and its
-// padding, labels.js), and stubs' notes.
+// padding, labels.js), and stubs' notes. parts.items are view/draw.js's:
+// each gives its path's box (box(out)), whether it is a stub, and for a
+// stub its shape and its note's width.
 const LABEL_ROOM = 10;
 export function extent(parts, at) {
   let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
@@ -121,11 +123,10 @@ export function extent(parts, at) {
   for (const p of at) take(p.x, p.y, R);
   const b = {};
   for (const item of parts.items) {   // (an item's texts are asked for only where needed: a big graph's are made late)
-    const { shape } = item;
-    pathBox(shape, b);
+    item.box(b);
     take(b.x0, b.y0, LABEL_ROOM); take(b.x1, b.y1, LABEL_ROOM);
-    if (shape.tip) {   // and a stub's note, at its far end
-      const { box } = stubEndAt(shape, item.endWidth);
+    if (item.stub) {   // and a stub's note, at its far end
+      const { box } = stubEndAt(item.shape, item.endWidth);
       take(box.x0, box.y0, 0); take(box.x1, box.y1, 0);
     }
   }

@@ -9,6 +9,7 @@
 //   { s, c1, c2, e }              a cubic one (a self-loop)
 //   { s, c, e, tip, u, straight: true }   a stub: tip is s or e, u its way
 // Pure: no DOM.
+import { pathBox } from './curves.js';
 
 const SIZE = 8;   // numbers a slot holds
 const NONE = 0, STRAIGHT = 1, CURVE = 2, CUBIC = 3, STUB_OUT = 4, STUB_IN = 5;
@@ -49,6 +50,21 @@ export class ShapeStore {
     const s = at(0), e = at(1), c = { x: (s.x + e.x) / 2, y: (s.y + e.y) / 2 };
     return { s, c, e, tip: kind === STUB_OUT ? e : s, u: at(2), straight: true };
   }
+
+  // The box around slot's shape, into out as curves.js's pathBox has it;
+  // a straight record's and a stub's from the numbers kept (Fit asks for
+  // every record's). Returns out.
+  box(slot, out) {
+    const kind = this.kinds[slot];
+    if (kind === CURVE || kind === CUBIC) return pathBox(this.get(slot), out);
+    const xs = this.xs, s = SIZE * slot, e = s + (kind === STRAIGHT ? 4 : 2);   // (a straight record keeps s, c, e; a stub s, e, u)
+    out.x0 = Math.min(xs[s], xs[e]); out.y0 = Math.min(xs[s + 1], xs[e + 1]);
+    out.x1 = Math.max(xs[s], xs[e]); out.y1 = Math.max(xs[s + 1], xs[e + 1]);
+    return out;
+  }
+
+  // Whether slot holds a stub.
+  stub(slot) { return this.kinds[slot] === STUB_OUT || this.kinds[slot] === STUB_IN; }
 
   // Whether slot holds a shape with the points of sh.
   same(slot, sh) {

@@ -110,6 +110,8 @@ class Item {
   get record() { return String(this.drawn.r.i); }
   get state() { return this.drawn.r.state || 'linked'; }
   get shape() { return this.store.get(this.slot); }
+  box(out) { return this.store.box(this.slot, out); }
+  get stub() { return this.store.stub(this.slot); }
   get parts() { return labelParts(this.drawn); }
   get weight() { return this.parts[0]; }
   get end() { return this.parts[1]; }

@@ -55,8 +55,10 @@ export function makeZoom(svgEl, viewport, hooks) {
   behaviour.extent(() => [[0, 0], [W, H]]);
   const sel = select(box).call(behaviour).on('dblclick.zoom', null);
   // The drawing's size, kept up to date without asking for a fresh layout
-  // (which, right after a big graph is drawn, would cost as much as drawing it).
-  let W = box.clientWidth, H = box.clientHeight;
+  // (which, right after a big graph is drawn, would cost as much as drawing it):
+  // read by measure() or fit(b, true), and from the box's resize notices (the
+  // first comes with the page's first layout).
+  let W = 0, H = 0;
   const print = matchMedia('print');
   new ResizeObserver(() => {
     if (print.matches || (W === box.clientWidth && H === box.clientHeight)) return;   // (the paper's size is not the view's)

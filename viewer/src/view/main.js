@@ -45,7 +45,6 @@ const zoomer = makeZoom(drawing, viewport, {
   gesture(on) { highlighter.pause(on); drawing.toggleAttribute('data-gesture', on); },
   zoomed: () => picture.zoomed(),
 });
-// (Its first height read here, in the layout makeZoom's size took: after the parts below change the page it would cost another.)
 keepPinnedHeight($('steps'));
 const matrix = makeMatrix($('matrix-box'), $('matrix-space'), $('matrix'), $('matrix-note'));
 const algorithms = wireAlgorithms(matrix, {
