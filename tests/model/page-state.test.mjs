@@ -4,7 +4,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  EMPTY, open, follow, stepTo, read, carryingOn, clear, relayout, drag, combine, linkOf, runAlgorithm, runStep, stopRun,
+  EMPTY, open, follow, stepTo, read, carryingOn, clear, relayout, drag, combine, owing, linkOf, runAlgorithm, runStep, stopRun,
   select,
 } from '../../viewer/src/model/page-state.js';
 
@@ -137,6 +137,20 @@ describe('changes one after the other', () => {
       assert.deepEqual(combine(first, then), both);
     });
   }
+});
+
+test('a side panel filled in pieces owes what it has not done of a change along with the next', () => {
+  const grown = { graph: 'grown', from: 2 }, told = { graph: null, from: 3, told: true };
+  const CASES = [
+    ['nothing owed, a change', null, grown, { change: grown, rest: true }],
+    ['nothing owed, more of the story', null, told, { change: told, rest: false }],
+    ['a growth owed whole, more of the story', { change: grown, rest: true }, told,
+      { change: { graph: 'grown', from: 2, layout: false, told: false, run: false }, rest: true }],
+    ['the store shown, the rest owed, more of the story', { change: null, rest: true }, told, { change: told, rest: true }],
+    ['only the story owed, more of it', { change: told, rest: false }, told,
+      { change: { graph: null, from: 3, layout: false, told: true, run: false }, rest: false }],
+  ];
+  for (const [name, owed, change, due] of CASES) assert.deepEqual(owing(owed, change), due, name);
 });
 
 describe('the algorithm run asked for', () => {

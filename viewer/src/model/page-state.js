@@ -63,6 +63,16 @@ export function combine(first, then) {
   };
 }
 
+// What the side panel owes after change, when it still owed owed: the
+// change its store panel has yet to show (null for none) and whether the
+// rest of the panel (matrix, algorithms, files) is still to be rendered,
+// { change, rest }. A panel filled in pieces owes what it has not yet done
+// of an earlier change along with the next (view/panel.js).
+export function owing(owed, change) {
+  const rest = !change.told || Boolean(owed?.rest);
+  return { change: owed ? combine(owed.change, change) : change, rest };
+}
+
 // A link's query shown: a new graph, or why not. A bad link leaves the
 // graph shown as it is; pending (the user may still be typing it) makes
 // the message quiet. The same query again only takes reading.
