@@ -11,6 +11,7 @@
 import { escapeText, escapeWide } from './markup.js';
 import { headlineInto, ARROWS } from './drawn.js';
 import { R } from './curves.js';
+import { stateOf } from './states.js';
 
 // The attributes of the page's records and vertices a file leaves out: the
 // tab stop, the key the page finds a record by, and the accessible name
@@ -23,7 +24,7 @@ const ARROW_REFERENCES = { directed: escapeWide(ARROWS.directed), undirected: es
 // not, with its classes cls and path data d; titled: with its title, the
 // record's headline (drawn.js).
 export function writeRecordPath(out, r, directed, cls, d, titled) {
-  out.push('<path class="', cls, '" data-record="', r.i, '" data-state="', r.state || 'linked',
+  out.push('<path class="', cls, '" data-record="', r.i, '" data-state="', stateOf(r),
            '" d="', d, titled ? '"><title>' : '"/>');
   if (!titled) return;
   headlineInto(out, r, directed, escapeText, ARROW_REFERENCES);

@@ -8,6 +8,7 @@ import { R } from './curves.js';
 import { stubEndAt } from './labels.js';
 import { cut } from './link.js';
 import { isVertex } from './replay.js';
+import { stateOf } from './states.js';
 
 export const LABEL_MAX = 14;   // longer weights are cut on the label, with the full text in the tooltip
 
@@ -54,7 +55,7 @@ export function classify(view) {
 export function kindsOf(drawn) {
   const kinds = new Set();
   for (const d of drawn) {
-    kinds.add(d.r.state || 'linked');
+    kinds.add(stateOf(d.r));
     if (d.kind === 'stub') kinds.add('stub');
   }
   return kinds;

@@ -6,6 +6,9 @@
 // replay.js says which state a record is in.
 export const STATES = ['linked', 'partial', 'refused'];
 
+// A record's state; one not replayed yet (as a link reads it) has none, and counts as linked.
+export const stateOf = (r) => r.state || 'linked';
+
 // How many of fates are in each state: { linked, partial, refused }.
 export function stateCounts(fates) {
   const counts = { linked: 0, partial: 0, refused: 0 };

@@ -9,6 +9,7 @@ import { shapes, shapesAround, pathData, f1, R } from '../model/curves.js';
 import { classify, labelParts, vertexName } from '../model/drawn.js';
 import { textWidth } from './text-width.js';
 import { ShapeStore } from '../model/shape-store.js';
+import { stateOf } from '../model/states.js';
 
 // Builds the elements of a view into the layers { edges, labels, vertices }
 // at the positions at[v] = { x, y }. Returns what moveView needs later.
@@ -108,7 +109,7 @@ class Item {
     this.slot = store.add();
   }
   get record() { return String(this.drawn.r.i); }
-  get state() { return this.drawn.r.state || 'linked'; }
+  get state() { return stateOf(this.drawn.r); }
   get shape() { return this.store.get(this.slot); }
   box(out) { return this.store.box(this.slot, out); }
   get stub() { return this.store.stub(this.slot); }
